@@ -1,0 +1,26 @@
+#include "Unit1.h"
+#include "platform/ErrorBox.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <string>
+
+int main(int argc, char* argv[])
+{
+    // The file to show is the first argument, taken as bytes before Qt sees the command line.
+    // Qt gets the program's name alone, so that a file named "-style" is a file, not an option.
+    const std::string firstArgument = argc > 1 ? argv[1] : "";
+    char name[] = "ostrane";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+
+    QApplication application(qtArgc, qtArgv);
+    QApplication::setApplicationName(QString::fromUtf8(ostrane::kApplicationTitle));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ostrane.png")));
+
+    ostrane::TForm1 Form1(firstArgument);
+    Form1.show();
+    QApplication::exec();
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include "Unit1.h"
+
+#include "platform/ErrorBox.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace ostrane {
+
+TForm1::TForm1(std::string firstArgument, std::size_t memoCapacity)
+    : Memo1(new TextView(memoCapacity, this)),
+      OpenDialog(&openDialog_),
+      PopupMenu1(new QMenu(this)),
+      firstArgument_(std::move(firstArgument)),
+      openDialog_(this)
+{
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Memo1);
+    resize(815, 501);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect client(QPoint(0, 0), size());
+        client.moveCenter(screen->availableGeometry().center());
+        move(client.topLeft());
+    }
+
+    OpenDialog->setFilters({{QStringLiteral("Fichiers NFO & DIZ "), {"*.nfo", "*.diz"}},
+                            {QStringLiteral("Tous les fichiers"), {"*"}}});
+
+    Ouvrir1 = addMenuItem("&Ouvrir", &TForm1::Button1Click);
+    N1 = PopupMenu1->addSeparator();
+    Fondnoir1 = addMenuItem("Fond &noir");
+    Fondblanc1 = addMenuItem("Fond &blanc");
+    N2 = PopupMenu1->addSeparator();
+    Apropos1 = addMenuItem("&A propos...");
+    Quitter1 = addMenuItem("&Quitter", &TForm1::Quitter1Click);
+    Fondnoir1->setCheckable(true);
+    Fondnoir1->setChecked(true);
+    Fondblanc1->setCheckable(true);
+
+    // The menu takes the place of any menu of the view's own, for the mouse and the menu key.
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(at)); });
+}
+
+QAction* TForm1::addMenuItem(const char* caption, void (TForm1::*handler)())
+{
+    QAction* item = PopupMenu1->addAction(QString::fromUtf8(caption));
+    if (handler)
+        connect(item, &QAction::triggered, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+    return item;
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && activationPending_) {
+        activationPending_ = false;
+        runHandler([this] { FormActivate(); });
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The window closes only when the whole close sequence succeeded.
+    event->ignore();
+    runHandler([&] {
+        FormClose();
+        event->accept();
+    });
+}
+
+void TForm1::Button1Click()
+{
+    OpenDialog->execute();
+    if (!OpenDialog->fileName().empty())
+        Memo1->loadFromFile(OpenDialog->fileName());
+}
+
+void TForm1::Quitter1Click()
+{
+    // exit(), not quit(): quit() would close the window first and so run FormClose.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::FormActivate()
+{
+    if (!firstArgument_.empty())
+        Memo1->loadFromFile(firstArgument_);
+}
+
+void TForm1::FormClose() {}
+
+} // namespace ostrane

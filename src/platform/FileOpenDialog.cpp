@@ -1,0 +1,60 @@
+#include "platform/FileOpenDialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace ostrane {
+
+namespace {
+
+// "*.nfo" becomes "*.[nN][fF][oO]": release files are named FILE_ID.DIZ and RELEASE.NFO as
+// often as file_id.diz, and Linux file names are case-sensitive.
+QString anyCase(const QString& pattern)
+{
+    QString glob;
+    for (const QChar ch : pattern) {
+        if (ch.isLetter() && ch.toLower() != ch.toUpper())
+            glob += QLatin1Char('[') + ch.toLower() + ch.toUpper() + QLatin1Char(']');
+        else
+            glob += ch;
+    }
+    return glob;
+}
+
+} // namespace
+
+FileOpenDialog::FileOpenDialog(QWidget* parent) : dialog_(new QFileDialog(parent))
+{
+    dialog_->setFileMode(QFileDialog::ExistingFile);
+    dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's own dialog, the same on every desktop, whose patterns behave as set here. Only
+    // the labels are shown, since the case-blind patterns are not for reading.
+    dialog_->setOption(QFileDialog::DontUseNativeDialog);
+    dialog_->setOption(QFileDialog::HideNameFilterDetails);
+}
+
+void FileOpenDialog::setFilters(const QList<FileFilter>& filters)
+{
+    QStringList entries;
+    for (const FileFilter& filter : filters) {
+        QStringList globs;
+        for (const QString& pattern : filter.patterns)
+            globs += anyCase(pattern);
+        entries += filter.label + QLatin1String(" (") + globs.join(QLatin1Char(' '))
+            + QLatin1Char(')');
+    }
+    dialog_->setNameFilters(entries);
+}
+
+void FileOpenDialog::execute()
+{
+    if (!fileName_.empty())
+        dialog_->selectFile(QFile::decodeName(QByteArray::fromStdString(fileName_)));
+    if (dialog_->exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = dialog_->selectedFiles();
+    if (!chosen.isEmpty())
+        fileName_ = QFile::encodeName(chosen.first()).toStdString();
+}
+
+} // namespace ostrane

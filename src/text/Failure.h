@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace ostrane {
+
+// A failure the user is told about, carrying its message as the program words it (UTF-8; a
+// file name inside it keeps its own bytes). Thrown where the failure happens, shown by the one
+// handler wrapper in platform/ErrorBox.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "Impossible d'ouvrir le fichier %s", with the path exactly as it was passed.
+inline Failure cannotOpen(const std::string& path)
+{
+    return Failure("Impossible d'ouvrir le fichier " + path);
+}
+
+inline Failure overCapacity()
+{
+    return Failure("Le texte dépasse la capacité du mémo");
+}
+
+} // namespace ostrane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "view/BoxGlyphs.h"
+
+#include <QFont>
+#include <QRgb>
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace ostrane {
+
+// Every glyph the view shows, rendered once per cell size and colours into cell-sized pixel
+// blocks, so that painting a frame is copying pixels. Glyphs are rendered when first needed.
+class GlyphAtlas {
+public:
+    // Drops every rendered glyph when the cell, the letters' font or a colour changes.
+    void configure(CellGeometry cell, const QFont& letters, QRgb text, QRgb background);
+
+    // The pixels (cell width × cell height, row by row) of the glyph of `byte`, in inverted
+    // colours when `selected`. (originX, originY) is the cell's top-left corner in device
+    // pixels from the start of the document, which shades need. Valid until configure().
+    const QRgb* glyph(unsigned char byte, bool selected, std::uint64_t originX,
+                      std::uint64_t originY);
+
+private:
+    QRgb* newSlot();
+    void render(unsigned char byte, bool selected, std::uint64_t originX, std::uint64_t originY,
+                QRgb* into);
+
+    CellGeometry cell_{0, 0, 1};
+    QFont letters_;
+    QRgb text_ = 0;
+    QRgb background_ = 0;
+    std::vector<QRgb> pixels_; // reserved up front, so slots never move
+    std::size_t slots_ = 0;
+    std::array<QRgb*, 512> plain_{}; // by byte, then selected
+    std::unordered_map<std::uint32_t, QRgb*> shades_; // by byte, selection and pattern phase
+    std::vector<std::uint8_t> mask_;
+};
+
+} // namespace ostrane

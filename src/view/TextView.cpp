@@ -1,0 +1,374 @@
+#include "view/TextView.h"
+
+#include "platform/ReadWholeFile.h"
+#include "text/Cp437.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace ostrane {
+
+namespace {
+
+struct CellFont {
+    QFont letters;
+    QSize cell; // logical pixels
+};
+
+// The pictures are drawn for the OEM terminal font "Termina2" at 11 pixels; when it is
+// installed its metrics make the cell. Otherwise the cell has that font's classic 8 × 12 shape
+// and the letters come from the system's monospace font.
+CellFont chooseCellFont()
+{
+    QFont oem(QStringLiteral("Termina2"));
+    oem.setPixelSize(11);
+    if (QFontInfo(oem).family().compare(QStringLiteral("Termina2"), Qt::CaseInsensitive) == 0) {
+        const QFontMetrics metrics(oem);
+        return {oem, {metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()}};
+    }
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(11);
+    mono.setHintingPreference(QFont::PreferFullHinting);
+    return {mono, {8, 12}};
+}
+
+bool isWordByte(unsigned char byte)
+{
+    // ASCII letters and digits, and the code page's accented letters and ß.
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z')
+        || (byte >= 'a' && byte <= 'z') || byte == '_' || (byte >= 0x80 && byte <= 0xA5)
+        || byte == 0xE1;
+}
+
+int clampToInt(std::uint64_t value)
+{
+    return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
+}
+
+} // namespace
+
+TextView::TextView(std::size_t capacity, QWidget* parent)
+    : QAbstractScrollArea(parent), capacity_(std::min(capacity, Document::kMaxCapacity))
+{
+    const CellFont font = chooseCellFont();
+    letters_ = font.letters;
+    logicalCell_ = font.cell;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Reading only: no caret, the arrow pointer, and the focus only when clicked.
+    setFocusPolicy(Qt::ClickFocus);
+    viewport()->setCursor(Qt::ArrowCursor);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    updateScrollBars();
+}
+
+void TextView::loadFromFile(const std::string& path)
+{
+    Document loaded = Document::fromFileBytes(readWholeFile(path, capacity_), capacity_);
+    if (loaded.text() == document_.text())
+        return;
+    document_ = std::move(loaded);
+    anchor_ = cursor_ = 0;
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void TextView::setBackground(const QColor& colour)
+{
+    background_ = colour;
+    viewport()->update();
+}
+
+void TextView::setTextColor(const QColor& colour)
+{
+    textColor_ = colour;
+    viewport()->update();
+}
+
+CellGeometry TextView::deviceCell() const
+{
+    const qreal ratio = viewport()->devicePixelRatioF();
+    return {std::max(1, static_cast<int>(std::lround(logicalCell_.width() * ratio))),
+            std::max(1, static_cast<int>(std::lround(logicalCell_.height() * ratio))),
+            std::max(1, static_cast<int>(std::lround(ratio)))};
+}
+
+QSizeF TextView::cellSize() const
+{
+    const CellGeometry cell = deviceCell();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    return {cell.width / ratio, cell.height / ratio};
+}
+
+void TextView::prepareAtlas(const CellGeometry& cell)
+{
+    QFont letters = letters_;
+    letters.setPixelSize(std::max(1, static_cast<int>(std::lround(
+                                         letters_.pixelSize() * viewport()->devicePixelRatioF()))));
+    atlas_.configure(cell, letters, textColor_.rgb(), background_.rgb());
+}
+
+void TextView::updateScrollBars()
+{
+    const QSizeF cell = cellSize();
+    const int rows = std::max(1, static_cast<int>(viewport()->height() / cell.height()));
+    const int columns = std::max(1, static_cast<int>(viewport()->width() / cell.width()));
+    const std::uint64_t lines = document_.lineCount();
+    verticalScrollBar()->setRange(0, clampToInt(lines > std::uint64_t(rows) ? lines - rows : 0));
+    verticalScrollBar()->setPageStep(rows);
+    const std::uint64_t width = document_.width();
+    horizontalScrollBar()->setRange(
+        0, clampToInt(width > std::uint64_t(columns) ? width - columns : 0));
+    horizontalScrollBar()->setPageStep(columns);
+}
+
+void TextView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void TextView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void TextView::paintEvent(QPaintEvent*)
+{
+    QWidget* port = viewport();
+    const qreal ratio = port->devicePixelRatioF();
+    const CellGeometry cell = deviceCell();
+    prepareAtlas(cell);
+
+    const QSize size(static_cast<int>(std::ceil(port->width() * ratio)),
+                     static_cast<int>(std::ceil(port->height() * ratio)));
+    if (frame_.size() != size)
+        frame_ = QImage(size, QImage::Format_RGB32);
+    const int columns = (size.width() + cell.width - 1) / cell.width;
+    const int rows = (size.height() + cell.height - 1) / cell.height;
+    const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
+    const auto firstColumn = static_cast<std::uint64_t>(horizontalScrollBar()->value());
+    const std::size_t selectedFrom = selectionStart();
+    const std::size_t selectedTo = selectionEnd();
+    const QRgb* blank = atlas_.glyph(' ', false, 0, 0);
+    std::vector<const QRgb*> glyphs(static_cast<std::size_t>(columns), blank);
+
+    for (int row = 0; row < rows; ++row) {
+        const std::size_t line = firstLine + static_cast<std::size_t>(row);
+        std::fill(glyphs.begin(), glyphs.end(), blank);
+        if (line < document_.lineCount()) {
+            const std::string_view bytes = document_.line(line);
+            const std::size_t start = document_.lineStart(line);
+            const std::uint64_t originY = std::uint64_t{line} * cell.height;
+            const auto put = [&](std::uint64_t column, unsigned char byte, std::size_t offset) {
+                const std::size_t at = start + offset;
+                glyphs[column - firstColumn] = atlas_.glyph(
+                    byte, at >= selectedFrom && at < selectedTo, column * cell.width, originY);
+            };
+            const std::uint64_t lastColumn = firstColumn + static_cast<std::uint64_t>(columns);
+            if (!document_.lineHasTabs(line)) {
+                const std::uint64_t end = std::min<std::uint64_t>(lastColumn, bytes.size());
+                for (std::uint64_t column = firstColumn; column < end; ++column)
+                    put(column, static_cast<unsigned char>(bytes[column]), column);
+            } else {
+                std::uint64_t column = 0;
+                for (std::size_t i = 0; i < bytes.size() && column < lastColumn; ++i) {
+                    const bool tab = bytes[i] == '\t';
+                    const std::uint64_t next = tab ? nextTabStop(column) : column + 1;
+                    for (; column < next && column < lastColumn; ++column)
+                        if (column >= firstColumn)
+                            put(column, tab ? ' ' : static_cast<unsigned char>(bytes[i]), i);
+                    column = next;
+                }
+            }
+        }
+        const int top = row * cell.height;
+        const int height = std::min(cell.height, size.height() - top);
+        for (int y = 0; y < height; ++y) {
+            auto* out = reinterpret_cast<QRgb*>(frame_.scanLine(top + y));
+            int left = 0;
+            for (const QRgb* glyph : glyphs) {
+                const int width = std::min(cell.width, size.width() - left);
+                std::memcpy(out + left, glyph + y * cell.width, sizeof(QRgb) * width);
+                left += cell.width;
+            }
+        }
+    }
+    frame_.setDevicePixelRatio(ratio);
+    QPainter(port).drawImage(QPointF(0, 0), frame_);
+}
+
+std::size_t TextView::offsetAt(QPointF point) const
+{
+    const QSizeF cell = cellSize();
+    const double row = verticalScrollBar()->value() + std::floor(point.y() / cell.height());
+    if (row < 0)
+        return 0;
+    const auto line = static_cast<std::size_t>(row);
+    if (line >= document_.lineCount())
+        return document_.text().size();
+    const double column = horizontalScrollBar()->value() + std::round(point.x() / cell.width());
+    return document_.lineStart(line)
+        + document_.offsetAt(line, static_cast<std::uint64_t>(std::max(0.0, column)));
+}
+
+void TextView::select(std::size_t anchor, std::size_t cursor)
+{
+    if (anchor == anchor_ && cursor == cursor_)
+        return;
+    anchor_ = anchor;
+    cursor_ = cursor;
+    viewport()->update();
+}
+
+void TextView::selectAll()
+{
+    select(0, document_.text().size());
+}
+
+void TextView::selectWordAt(std::size_t offset)
+{
+    const std::string_view text = document_.text();
+    if (offset >= text.size() || text[offset] == '\r' || text[offset] == '\n')
+        return;
+    const auto at = static_cast<unsigned char>(text[offset]);
+    const auto same = [&](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        return isWordByte(at) ? isWordByte(byte) : byte == at;
+    };
+    std::size_t start = offset;
+    while (start > 0 && same(text[start - 1]))
+        --start;
+    std::size_t end = offset + 1;
+    while (end < text.size() && same(text[end]))
+        ++end;
+    select(start, end);
+}
+
+void TextView::copy() const
+{
+    copyTo(QClipboard::Clipboard);
+}
+
+void TextView::copyTo(int mode) const
+{
+    const std::size_t from = selectionStart(), to = selectionEnd();
+    if (from == to)
+        return;
+    const std::string utf8 = cp437ToUtf8(document_.text().substr(from, to - from));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())),
+                                          static_cast<QClipboard::Mode>(mode));
+}
+
+void TextView::keyPressEvent(QKeyEvent* event)
+{
+    QScrollBar* vertical = verticalScrollBar();
+    QScrollBar* horizontal = horizontalScrollBar();
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (event->matches(QKeySequence::Copy)
+        || (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
+        copy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Down: vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_Left: horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Right: horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: vertical->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: vertical->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Home:
+        if (control)
+            vertical->triggerAction(QAbstractSlider::SliderToMinimum);
+        horizontal->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        if (control)
+            vertical->triggerAction(QAbstractSlider::SliderToMaximum);
+        else
+            horizontal->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    default:
+        event->ignore();
+    }
+}
+
+void TextView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const std::size_t offset = offsetAt(event->position());
+    select(event->modifiers() & Qt::ShiftModifier ? anchor_ : offset, offset);
+    selecting_ = true;
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selecting_)
+        return;
+    // Dragging past an edge scrolls towards it, a line or a column for each movement.
+    const QPointF at = event->position();
+    if (at.y() < 0)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (at.y() >= viewport()->height())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (at.x() < 0)
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (at.x() >= viewport()->width())
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    select(anchor_, offsetAt(at));
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !selecting_)
+        return;
+    selecting_ = false;
+    if (QGuiApplication::clipboard()->supportsSelection())
+        copyTo(QClipboard::Selection);
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QSizeF cell = cellSize();
+    // The cell under the pointer, not the nearest boundary.
+    selectWordAt(offsetAt(event->position() - QPointF(cell.width() / 2, 0)));
+    selecting_ = false;
+    if (QGuiApplication::clipboard()->supportsSelection())
+        copyTo(QClipboard::Selection);
+}
+
+void TextView::wheelEvent(QWheelEvent* event)
+{
+    // 120 is one notch of a wheel; finer wheels and touch pads add up to notches.
+    QPoint delta = wheelRemainder_ + event->angleDelta();
+    if (event->modifiers() & Qt::ShiftModifier && delta.x() == 0)
+        delta = QPoint(delta.y(), 0);
+    const QPoint notches(delta.x() / 120, delta.y() / 120);
+    wheelRemainder_ = delta - notches * 120;
+    const int lines = QApplication::wheelScrollLines();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - notches.y() * lines);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - notches.x() * lines);
+    event->accept();
+}
+
+} // namespace ostrane

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "text/Document.h"
+#include "view/GlyphAtlas.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QImage>
+
+#include <string>
+
+namespace ostrane {
+
+// The read-only view of code page 437 text: one fixed cell per byte, pictures drawn exactly,
+// no wrapping. It holds the only copy of the text it shows. Painting, scrolling and selecting
+// cost what is on screen, never the size of the text.
+class TextView : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_PROPERTY(QColor background READ background WRITE setBackground)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
+
+public:
+    static constexpr std::size_t kDefaultCapacity = Document::kMaxCapacity;
+
+    // `capacity`: the longest text, in bytes with CR LF line ends, the view accepts.
+    explicit TextView(std::size_t capacity = kDefaultCapacity, QWidget* parent = nullptr);
+
+    // Replaces the text with the file's (see readWholeFile and Document::fromFileBytes) and
+    // shows its start; text equal to what is shown leaves the view as it is, scroll position
+    // included. Fails with the program's messages; the view then keeps its text.
+    void loadFromFile(const std::string& path);
+
+    const Document& document() const { return document_; }
+    std::size_t capacity() const { return capacity_; }
+
+    QColor background() const { return background_; }
+    void setBackground(const QColor& colour);
+    QColor textColor() const { return textColor_; }
+    void setTextColor(const QColor& colour);
+
+    // The cell in logical pixels.
+    QSizeF cellSize() const;
+
+    // The selection as offsets into the text, start before end.
+    std::size_t selectionStart() const { return std::min(anchor_, cursor_); }
+    std::size_t selectionEnd() const { return std::max(anchor_, cursor_); }
+    void selectAll();
+    // Puts the selection on the clipboard as UTF-8 text; nothing when nothing is selected.
+    void copy() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    struct Cell {
+        std::size_t line;
+        std::uint64_t column;
+    };
+
+    void updateScrollBars();
+    // The cell geometry in device pixels for the current device-pixel ratio.
+    CellGeometry deviceCell() const;
+    void prepareAtlas(const CellGeometry& cell);
+    // The text offset nearest to a point of the viewport: the boundary between two cells.
+    std::size_t offsetAt(QPointF point) const;
+    void select(std::size_t anchor, std::size_t cursor);
+    void selectWordAt(std::size_t offset);
+    void copyTo(int mode) const;
+
+    std::size_t capacity_;
+    Document document_;
+    QColor background_{Qt::black};
+    QColor textColor_{Qt::white};
+    QFont letters_;
+    QSize logicalCell_;
+    GlyphAtlas atlas_;
+    QImage frame_;
+    std::size_t anchor_ = 0;
+    std::size_t cursor_ = 0;
+    bool selecting_ = false;
+    QPoint wheelRemainder_;
+};
+
+} // namespace ostrane

@@ -1,0 +1,131 @@
+#include "text/Document.h"
+
+#include "text/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace ostrane {
+namespace {
+
+TextBuffer bufferOf(std::string_view bytes)
+{
+    TextBuffer buffer;
+    buffer.reserve(bytes.size() + 1);
+    std::memcpy(buffer.data(), bytes.data(), bytes.size());
+    buffer.resize(bytes.size());
+    return buffer;
+}
+
+Document documentOf(std::string_view bytes, std::size_t capacity = Document::kMaxCapacity)
+{
+    return Document::fromFileBytes(bufferOf(bytes), capacity);
+}
+
+TEST(Document, LineBreaksBecomeCrLf)
+{
+    const struct {
+        const char* name;
+        std::string_view raw;
+        std::string_view text;
+    } cases[] = {
+        {"crlf", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"lf", "a\nb\n", "a\r\nb\r\n"},
+        {"cr", "a\rb\r", "a\r\nb\r\n"},
+        {"lf cr is two breaks", "a\n\rb", "a\r\n\r\nb"},
+        {"cr cr lf", "a\r\r\nb", "a\r\n\r\nb"},
+        {"mixed", "1\r\n2\n3\r4\n\r5", "1\r\n2\r\n3\r\n4\r\n\r\n5"},
+        {"trailing lone cr", "x\r", "x\r\n"},
+        {"trailing lone lf", "x\n", "x\r\n"},
+        {"only breaks", "\n\n\r", "\r\n\r\n\r\n"},
+        {"no break", "abc", "abc"},
+        {"empty", "", ""},
+        {"zero byte ends the text", "ab\ncd\0ef\ngh", "ab\r\ncd"},
+        {"zero byte first", std::string_view("\0abc", 4), ""},
+        {"break before a zero", std::string_view("ab\n\0\n", 5), "ab\r\n"},
+    };
+    for (const auto& c : cases) {
+        const Document doc = documentOf(c.raw);
+        EXPECT_EQ(doc.text(), c.text) << c.name;
+    }
+}
+
+TEST(Document, HighAndControlBytesPassUnchanged)
+{
+    std::string raw;
+    for (int byte = 1; byte < 256; ++byte)
+        if (byte != '\r' && byte != '\n')
+            raw += static_cast<char>(byte);
+    EXPECT_EQ(documentOf(raw).text(), raw);
+}
+
+TEST(Document, IndexesLines)
+{
+    const Document doc = documentOf("one\ntwo\r\n\rfour\r\n");
+    ASSERT_EQ(doc.lineCount(), 5u);
+    EXPECT_EQ(doc.line(0), "one");
+    EXPECT_EQ(doc.line(1), "two");
+    EXPECT_EQ(doc.line(2), "");
+    EXPECT_EQ(doc.line(3), "four");
+    EXPECT_EQ(doc.line(4), ""); // after the last break
+    EXPECT_EQ(doc.lineStart(3), 12u);
+    EXPECT_EQ(doc.width(), 4u);
+
+    const Document empty;
+    EXPECT_EQ(empty.lineCount(), 1u);
+    EXPECT_EQ(empty.line(0), "");
+    EXPECT_EQ(empty.width(), 0u);
+}
+
+TEST(Document, TabsReachTheNextMultipleOfEight)
+{
+    const Document doc = documentOf("a\tb\n\t\t\nabcdefgh\tx\nabcdefg\tx\nplain");
+    EXPECT_EQ(doc.width(), 17u); // "abcdefgh\tx": 8 columns, a tab to 16, x
+    EXPECT_TRUE(doc.lineHasTabs(0));
+    EXPECT_FALSE(doc.lineHasTabs(4));
+    EXPECT_EQ(doc.columnOf(0, 2), 8u);  // b after "a\t"
+    EXPECT_EQ(doc.columnOf(1, 2), 16u); // after two tabs
+    EXPECT_EQ(doc.columnOf(3, 8), 8u);  // "abcdefg\t": the tab fills one column
+    EXPECT_EQ(doc.offsetAt(0, 0), 0u);
+    EXPECT_EQ(doc.offsetAt(0, 5), 1u); // inside the tab
+    EXPECT_EQ(doc.offsetAt(0, 8), 2u);
+    EXPECT_EQ(doc.offsetAt(0, 50), 3u); // past the end
+    EXPECT_EQ(doc.offsetAt(4, 3), 3u);
+    EXPECT_EQ(doc.offsetAt(4, 99), 5u);
+}
+
+TEST(Document, LongLinesAndManyLines)
+{
+    const std::string longLine(5'000'000, '\xDB');
+    const Document wide = documentOf(longLine);
+    EXPECT_EQ(wide.lineCount(), 1u);
+    EXPECT_EQ(wide.width(), 5'000'000u);
+
+    std::string many;
+    for (int i = 0; i < 1'000'000; ++i)
+        many += "ab\n";
+    const Document tall = documentOf(many);
+    EXPECT_EQ(tall.lineCount(), 1'000'001u);
+    EXPECT_EQ(tall.text().size(), many.size() + 1'000'000u);
+    EXPECT_EQ(tall.line(999'999), "ab");
+    EXPECT_EQ(tall.lineStart(999'999), 999'999u * 4);
+}
+
+TEST(Document, FailsOverCapacity)
+{
+    EXPECT_NO_THROW(documentOf("12345678", 8));
+    EXPECT_THROW(documentOf("123456789", 8), Failure);
+    // Widening line breaks counts: 6 bytes become 9.
+    EXPECT_THROW(documentOf("a\nb\nc\n", 8), Failure);
+    // Bytes after a zero byte are not part of the text.
+    EXPECT_NO_THROW(documentOf(std::string_view("1234\0abcdefghij", 15), 8));
+    try {
+        documentOf("123456789", 8);
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "Le texte dépasse la capacité du mémo");
+    }
+}
+
+} // namespace
+} // namespace ostrane
