@@ -23,10 +23,13 @@ TForm1::TForm1(std::string firstArgument, std::size_t memoCapacity)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
     resize(815, 501);
+    // Centred on the desktop, but never with its caption above or left of the screen, where
+    // a window larger than the screen (at a high scale factor) could not be moved any more.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
         QRect client(QPoint(0, 0), size());
-        client.moveCenter(screen->availableGeometry().center());
-        move(client.topLeft());
+        client.moveCenter(desktop.center());
+        move(std::max(client.left(), desktop.left()), std::max(client.top(), desktop.top()));
     }
 
     OpenDialog->setFilters({{QStringLiteral("Fichiers NFO & DIZ "), {"*.nfo", "*.diz"}},

@@ -1,0 +1,297 @@
+#include "view/BoxGlyphs.h"
+#include "view/TextView.h"
+
+#include "TestFiles.h"
+#include "WidgetHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+
+#include <cmath>
+#include <vector>
+
+namespace ostrane {
+namespace {
+
+// Rules every geometric glyph keeps at any cell size, checked on the masks themselves.
+constexpr CellGeometry kCellSizes[] = {{8, 12, 1}, {16, 24, 2}, {10, 15, 1},
+                                       {9, 16, 1}, {12, 18, 2}, {7, 13, 1}};
+
+struct Mask {
+    CellGeometry cell;
+    std::vector<std::uint8_t> pixels;
+
+    Mask(CellGeometry c, unsigned char byte, std::uint64_t x = 0, std::uint64_t y = 0)
+        : cell(c), pixels(static_cast<std::size_t>(c.width * c.height))
+    {
+        drawGeometryGlyph(byte, c, x, y, pixels.data());
+    }
+    bool at(int x, int y) const { return pixels[static_cast<std::size_t>(y * cell.width + x)] != 0; }
+    // The pixels set along one edge of the cell: where strokes leave it.
+    std::vector<int> edge(char side) const
+    {
+        std::vector<int> set;
+        const int length = side == 'U' || side == 'D' ? cell.width : cell.height;
+        for (int i = 0; i < length; ++i) {
+            const bool on = side == 'U' ? at(i, 0)
+                : side == 'D'           ? at(i, cell.height - 1)
+                : side == 'L'           ? at(0, i)
+                                        : at(cell.width - 1, i);
+            if (on)
+                set.push_back(i);
+        }
+        return set;
+    }
+};
+
+std::string describe(CellGeometry c)
+{
+    return std::to_string(c.width) + "x" + std::to_string(c.height) + " dots of " + std::to_string(c.unit);
+}
+
+TEST(GeometryMasks, HalvesAreExactComplements)
+{
+    for (const CellGeometry cell : kCellSizes) {
+        SCOPED_TRACE(describe(cell));
+        const Mask upper(cell, 0xDF), lower(cell, 0xDC), left(cell, 0xDD), right(cell, 0xDE);
+        const Mask full(cell, 0xDB);
+        for (std::size_t i = 0; i < full.pixels.size(); ++i) {
+            ASSERT_TRUE(full.pixels[i]);
+            ASSERT_NE(upper.pixels[i], lower.pixels[i]) << "pixel " << i;
+            ASSERT_NE(left.pixels[i], right.pixels[i]) << "pixel " << i;
+        }
+    }
+}
+
+TEST(GeometryMasks, BoxStrokesLeaveTheEdgesTheyClaimWhereTheirNeighboursMeetThem)
+{
+    // Arms (up, right, down, left) of 0xB3-0xDA: 0 none, 1 single, 2 double.
+    const std::string arms[] = {
+        "1010", "1011", "1012", "2021", "0021", "0012", "2022", "2020", "0022", "2002",
+        "2001", "1002", "0011", "1100", "1101", "0111", "1110", "0101", "1111", "1210",
+        "2120", "2200", "0220", "2202", "0222", "2220", "0202", "2222", "1202", "2101",
+        "0212", "0121", "2100", "1200", "0210", "0120", "2121", "1212", "1001", "0110",
+    };
+    for (const CellGeometry cell : kCellSizes) {
+        SCOPED_TRACE(describe(cell));
+        const Mask single(cell, 0xC5), twice(cell, 0xCE); // ┼ and ╬
+        // Opposite edges are left at the same place, and a double line has more strokes.
+        ASSERT_EQ(single.edge('U'), single.edge('D'));
+        ASSERT_EQ(single.edge('L'), single.edge('R'));
+        ASSERT_FALSE(single.edge('U').empty());
+        ASSERT_FALSE(single.edge('L').empty());
+        ASSERT_GT(twice.edge('U').size(), single.edge('U').size());
+        ASSERT_GT(twice.edge('L').size(), single.edge('L').size());
+
+        for (int byte = 0xB3; byte <= 0xDA; ++byte) {
+            const Mask mask(cell, static_cast<unsigned char>(byte));
+            for (int side = 0; side < 4; ++side) {
+                const char name = "URDL"[side];
+                const char weight = arms[byte - 0xB3][static_cast<std::size_t>(side)];
+                const std::vector<int> expected = weight == '0' ? std::vector<int>{}
+                    : weight == '1'                             ? single.edge(name)
+                                                                : twice.edge(name);
+                EXPECT_EQ(mask.edge(name), expected)
+                    << std::hex << "byte 0x" << byte << " side " << name;
+            }
+        }
+    }
+}
+
+TEST(GeometryMasks, ShadesCoverAQuarterHalfAndThreeQuarters)
+{
+    const double expected[] = {0.25, 0.5, 0.75};
+    for (const CellGeometry cell : kCellSizes) {
+        SCOPED_TRACE(describe(cell));
+        for (int shade = 0; shade < 3; ++shade) {
+            // A patch of 4 × 4 cells, each drawn where it lies in the document.
+            int on = 0;
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column)
+                    for (const auto pixel :
+                         Mask(cell, static_cast<unsigned char>(0xB0 + shade),
+                              std::uint64_t(column * cell.width), std::uint64_t(row * cell.height))
+                             .pixels)
+                        on += pixel;
+            EXPECT_NEAR(on / (16.0 * cell.width * cell.height), expected[shade], 0.03)
+                << "shade " << shade;
+        }
+    }
+}
+
+// The same rules on what the view paints, at the device-pixel ratio the suite runs with
+// (CTest runs it at 1 and at 2).
+class PaintedGlyphs : public testing::Test {
+protected:
+    // Shows `text` from the view's top-left corner and grabs the viewport.
+    QImage paint(std::string_view text)
+    {
+        view.resize(600, 400);
+        view.loadFromFile(dir.write("glyphs.nfo", text));
+        const QImage image = grabbed(view.viewport());
+        const QSizeF cell = view.cellSize() * view.viewport()->devicePixelRatioF();
+        cw = static_cast<int>(std::lround(cell.width()));
+        ch = static_cast<int>(std::lround(cell.height()));
+        return image;
+    }
+    static bool ink(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); }
+    // The fraction of text-coloured pixels in a rectangle of cells.
+    double coverage(const QImage& image, int column, int line, int columns, int lines) const
+    {
+        int on = 0;
+        for (int y = line * ch; y < (line + lines) * ch; ++y)
+            for (int x = column * cw; x < (column + columns) * cw; ++x)
+                on += ink(image, x, y);
+        return double(on) / (columns * cw * lines * ch);
+    }
+
+    TempDir dir;
+    TextView view;
+    int cw = 0, ch = 0;
+};
+
+TEST_F(PaintedGlyphs, FullBlocksMakeOneSolidRectangle)
+{
+    const QImage image = paint(" \xDB\xDB\xDB\r\n \xDB\xDB\xDB\r\n \xDB\xDB\xDB\r\n");
+    EXPECT_EQ(coverage(image, 1, 0, 3, 3), 1.0);
+    EXPECT_EQ(coverage(image, 0, 0, 1, 3), 0.0);
+    EXPECT_EQ(coverage(image, 4, 0, 1, 3), 0.0);
+    EXPECT_EQ(coverage(image, 1, 3, 3, 1), 0.0);
+}
+
+TEST_F(PaintedGlyphs, LinesRunUnbrokenAcrossCells)
+{
+    const QImage image = paint("\xCD\xCD\xCD\xCD\xCD\xCD\r\n"
+                               "\xC4\xC4\xC4\xC4\xC4\xC4\r\n"
+                               "\xBA\xB3\r\n\xBA\xB3\r\n\xBA\xB3\r\n\xBA\xB3\r\n");
+    // Every pixel row a horizontal line sets at the left edge runs through all six cells.
+    for (const int line : {0, 1}) {
+        int strokes = 0;
+        for (int y = line * ch; y < (line + 1) * ch; ++y) {
+            if (!ink(image, 0, y))
+                continue;
+            ++strokes;
+            for (int x = 0; x < 6 * cw; ++x)
+                ASSERT_TRUE(ink(image, x, y)) << "line " << line << " at " << x << "," << y;
+        }
+        EXPECT_GT(strokes, 0);
+    }
+    // And every pixel column of a vertical line runs down all four cells.
+    for (const int column : {0, 1}) {
+        int strokes = 0;
+        for (int x = column * cw; x < (column + 1) * cw; ++x) {
+            if (!ink(image, x, 2 * ch))
+                continue;
+            ++strokes;
+            for (int y = 2 * ch; y < 6 * ch; ++y)
+                ASSERT_TRUE(ink(image, x, y)) << "column " << column << " at " << x << "," << y;
+        }
+        EXPECT_GT(strokes, 0);
+    }
+}
+
+// Counts the 4-connected regions of pixels that are (or are not) ink inside a rectangle.
+int regions(const QImage& image, QRect area, bool inked)
+{
+    std::vector<char> seen(static_cast<std::size_t>(area.width() * area.height()), 0);
+    const auto index = [&](int x, int y) { return static_cast<std::size_t>((y - area.top()) * area.width() + x - area.left()); };
+    const auto matches = [&](int x, int y) { return (image.pixel(x, y) == qRgb(255, 255, 255)) == inked; };
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (seen[index(x, y)] || !matches(x, y))
+                continue;
+            ++count;
+            std::vector<QPoint> stack{{x, y}};
+            seen[index(x, y)] = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + d;
+                    if (area.contains(n) && !seen[index(n.x(), n.y())] && matches(n.x(), n.y())) {
+                        seen[index(n.x(), n.y())] = 1;
+                        stack.push_back(n);
+                    }
+                }
+            }
+        }
+    return count;
+}
+
+TEST_F(PaintedGlyphs, CornersCloseAFrame)
+{
+    // A double frame and a single one, each with a blank margin around it.
+    const QImage image = paint("\r\n"
+                               " \xC9\xCD\xCD\xBB  \xDA\xC4\xC4\xBF\r\n"
+                               " \xBA  \xBA  \xB3  \xB3\r\n"
+                               " \xC8\xCD\xCD\xBC  \xC0\xC4\xC4\xD9\r\n");
+    const QRect doubleFrame(0, 0, 6 * cw, 5 * ch);
+    // Two closed rings: two inked regions, and three blank ones (outside, between, inside).
+    EXPECT_EQ(regions(image, doubleFrame, true), 2);
+    EXPECT_EQ(regions(image, doubleFrame, false), 3);
+    const QRect singleFrame(6 * cw, 0, 6 * cw, 5 * ch);
+    EXPECT_EQ(regions(image, singleFrame, true), 1);
+    EXPECT_EQ(regions(image, singleFrame, false), 2);
+}
+
+TEST_F(PaintedGlyphs, ShadesTileWithoutSeams)
+{
+    std::string text;
+    for (const char shade : {'\xB0', '\xB1', '\xB2'})
+        for (int line = 0; line < 4; ++line)
+            text += std::string(10, shade) + "\r\n";
+    const QImage image = paint(text);
+    const double expected[] = {0.25, 0.5, 0.75};
+    for (int shade = 0; shade < 3; ++shade) {
+        EXPECT_NEAR(coverage(image, 0, shade * 4, 10, 4), expected[shade], 0.03);
+        // The dot pattern repeats every 4 dots across and 2 down, across cell borders too.
+        const int dot = std::max(1, static_cast<int>(std::lround(view.viewport()->devicePixelRatioF())));
+        for (int y = shade * 4 * ch; y < (shade * 4 + 4) * ch - 2 * dot; ++y)
+            for (int x = 0; x < 10 * cw - 4 * dot; ++x) {
+                ASSERT_EQ(ink(image, x, y), ink(image, x + 4 * dot, y)) << x << "," << y;
+                ASSERT_EQ(ink(image, x, y), ink(image, x, y + 2 * dot)) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(PaintedGlyphs, HalfBlocksSplitTheCellAtTheSameRow)
+{
+    const QImage image = paint("\xDF\xDC\r\n\xDC\r\n");
+    int upperEnd = -1, lowerStart = -1;
+    for (int y = 0; y < ch; ++y) {
+        if (ink(image, cw / 2, y))
+            upperEnd = y + 1;
+        if (lowerStart < 0 && ink(image, cw + cw / 2, y))
+            lowerStart = y;
+    }
+    EXPECT_EQ(upperEnd, lowerStart);
+    EXPECT_GT(upperEnd, 0);
+    EXPECT_LT(upperEnd, ch);
+    // ▀ above ▄ in the next line leaves a band of blank rows exactly one cell high.
+    EXPECT_EQ(coverage(image, 0, 0, 1, 2), 0.5);
+}
+
+TEST_F(PaintedGlyphs, LettersAreCentredInTheirCells)
+{
+    const QImage image = paint(" M \xDB H ");
+    for (const int column : {1, 5}) {
+        int left = cw, right = -1, top = ch, bottom = -1;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x)
+                if (qGray(image.pixel(column * cw + x, y)) > 96) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "no ink in column " << column;
+        EXPECT_NEAR((left + right) / 2.0, (cw - 1) / 2.0, 1.0 * cw / 8 + 0.5) << column;
+        EXPECT_NEAR((top + bottom) / 2.0, (ch - 1) / 2.0, 1.5 * ch / 12 + 0.5) << column;
+    }
+    // Nothing spills into the blank cells beside them.
+    EXPECT_EQ(coverage(image, 0, 0, 1, 1), 0.0);
+    EXPECT_EQ(coverage(image, 2, 0, 1, 1), 0.0);
+}
+
+} // namespace
+} // namespace ostrane

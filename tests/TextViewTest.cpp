@@ -1,0 +1,277 @@
+#include "view/TextView.h"
+
+#include "TestFiles.h"
+#include "WidgetHelpers.h"
+#include "text/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cmath>
+
+namespace ostrane {
+namespace {
+
+class TextViewTest : public testing::Test {
+protected:
+    TextViewTest() { view.resize(400, 300); }
+
+    // Loads `bytes` from a file and returns the file's path.
+    std::string load(std::string_view bytes, const std::string& name = "view.nfo")
+    {
+        const std::string path = dir.write(name, bytes);
+        view.loadFromFile(path);
+        return path;
+    }
+    int visibleRows() const { return int(view.viewport()->height() / view.cellSize().height()); }
+    int visibleColumns() const { return int(view.viewport()->width() / view.cellSize().width()); }
+    // The centre of a cell of the view, in viewport coordinates, while scrolled to the top left.
+    QPoint cellCentre(int column, int line) const
+    {
+        const QSizeF cell = view.cellSize();
+        return QPointF((column + 0.5) * cell.width(), (line + 0.5) * cell.height()).toPoint();
+    }
+    QPoint cellEdge(int column, int line) const
+    {
+        const QSizeF cell = view.cellSize();
+        return QPointF(column * cell.width() + 0.5, (line + 0.5) * cell.height()).toPoint();
+    }
+    QScrollBar* vertical() const { return view.verticalScrollBar(); }
+    QScrollBar* horizontal() const { return view.horizontalScrollBar(); }
+    static QString clipboard() { return QGuiApplication::clipboard()->text(); }
+
+    TempDir dir;
+    TextView view;
+};
+
+TEST_F(TextViewTest, ReadsAsAViewerNotAnEditor)
+{
+    EXPECT_EQ(view.focusPolicy(), Qt::ClickFocus); // not a tab stop
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(view.background(), QColor(Qt::black));
+    EXPECT_EQ(view.textColor(), QColor(Qt::white));
+    EXPECT_EQ(view.document().text(), "");
+}
+
+TEST_F(TextViewTest, ScrollRangesFollowTheLongestLineAndTheLineCount)
+{
+    view.show();
+    load(std::string(5'000'000, 'x'));
+    EXPECT_EQ(horizontal()->maximum(), 5'000'000 - visibleColumns());
+    EXPECT_EQ(horizontal()->pageStep(), visibleColumns());
+    EXPECT_EQ(vertical()->maximum(), 0);
+
+    std::string lines;
+    for (int i = 0; i < 1'000'000; ++i)
+        lines += "line\r\n";
+    load(lines);
+    // The empty line after the last break is a line of the view too.
+    EXPECT_EQ(vertical()->maximum(), 1'000'001 - visibleRows());
+    EXPECT_EQ(vertical()->pageStep(), visibleRows());
+    EXPECT_EQ(horizontal()->maximum(), 0);
+
+    // Tabs count as the columns they reach.
+    load("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t!");
+    EXPECT_EQ(horizontal()->maximum(), 50 * 8 + 1 - visibleColumns());
+
+    // Resizing changes what fits, and so the ranges.
+    view.resize(200, 150);
+    EXPECT_EQ(horizontal()->maximum(), 50 * 8 + 1 - visibleColumns());
+}
+
+TEST_F(TextViewTest, ALoadShowsTheStartAndAnEqualReloadKeepsThePosition)
+{
+    view.show();
+    std::string text;
+    for (int i = 0; i < 500; ++i)
+        text += std::string(300, char('a' + i % 26)) + "\n";
+    const std::string path = load(text);
+    vertical()->setValue(120);
+    horizontal()->setValue(40);
+    view.selectAll();
+
+    view.loadFromFile(path); // the same bytes
+    EXPECT_EQ(vertical()->value(), 120);
+    EXPECT_EQ(horizontal()->value(), 40);
+    EXPECT_EQ(view.selectionEnd(), view.document().text().size());
+
+    dir.write("view.nfo", text + "more");
+    view.loadFromFile(path);
+    EXPECT_EQ(vertical()->value(), 0);
+    EXPECT_EQ(horizontal()->value(), 0);
+    EXPECT_EQ(view.selectionStart(), view.selectionEnd());
+}
+
+TEST_F(TextViewTest, AFailedLoadKeepsTheText)
+{
+    TextView small(16);
+    small.loadFromFile(dir.write("fits.nfo", "0123456789\n"));
+    const std::string before(small.document().text());
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir.write("big.nfo", "0123456789abcdefg"), "Le texte dépasse la capacité du mémo"},
+        {dir.write("breaks.nfo", "1\n2\n3\n4\n5\n6\n"), "Le texte dépasse la capacité du mémo"},
+        {dir.path("missing.nfo"), "Impossible d'ouvrir le fichier " + dir.path("missing.nfo")},
+        {"/dev/zero", "Impossible d'ouvrir le fichier /dev/zero"},
+    };
+    for (const auto& c : cases) {
+        try {
+            small.loadFromFile(c.path);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.what(), c.message);
+        }
+        EXPECT_EQ(small.document().text(), before) << c.path;
+    }
+    // Exactly the capacity fits: 14 bytes become 16 with CR LF.
+    EXPECT_NO_THROW(small.loadFromFile(dir.write("exact.nfo", "0123456\n89abc\n")));
+}
+
+TEST_F(TextViewTest, ColoursArePropertiesAndRepaint)
+{
+    view.show();
+    load("\xDB ");
+    view.setProperty("background", QColor(Qt::white));
+    view.setProperty("textColor", QColor(Qt::black));
+    const QImage image = grabbed(view.viewport());
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));                   // the block
+    EXPECT_EQ(image.pixel(image.width() - 2, 1), qRgb(255, 255, 255)); // the background
+}
+
+TEST_F(TextViewTest, KeysAndTheWheelScroll)
+{
+    view.show();
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += std::string(500, 'x') + "\n";
+    load(text);
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int line, column; // expected, or -1 for the maximum
+    } cases[] = {
+        {"down", Qt::Key_Down, {}, 1, 0},
+        {"down again", Qt::Key_Down, {}, 2, 0},
+        {"right", Qt::Key_Right, {}, 2, 1},
+        {"page down", Qt::Key_PageDown, {}, 2 + visibleRows(), 1},
+        {"page up", Qt::Key_PageUp, {}, 2, 1},
+        {"up", Qt::Key_Up, {}, 1, 1},
+        {"end", Qt::Key_End, {}, 1, -1},
+        {"home", Qt::Key_Home, {}, 1, 0},
+        {"control end", Qt::Key_End, Qt::ControlModifier, -1, 0},
+        {"left at the edge", Qt::Key_Left, {}, -1, 0},
+        {"control home", Qt::Key_Home, Qt::ControlModifier, 0, 0},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(&view, Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(vertical()->value(), c.line < 0 ? vertical()->maximum() : c.line) << c.name;
+        EXPECT_EQ(horizontal()->value(), c.column < 0 ? horizontal()->maximum() : c.column) << c.name;
+    }
+
+    const auto wheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    const int step = QApplication::wheelScrollLines();
+    wheel({0, -120}, {});
+    EXPECT_EQ(vertical()->value(), step);
+    wheel({0, -60}, {}); // half a notch waits for the other half
+    EXPECT_EQ(vertical()->value(), step);
+    wheel({0, -60}, {});
+    EXPECT_EQ(vertical()->value(), 2 * step);
+    wheel({0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(horizontal()->value(), step);
+    EXPECT_EQ(vertical()->value(), 2 * step);
+    wheel({-240, 0}, {});
+    EXPECT_EQ(horizontal()->value(), 3 * step);
+    wheel({0, 120}, {});
+    EXPECT_EQ(vertical()->value(), step);
+}
+
+TEST_F(TextViewTest, TheMouseSelectsAndTheKeysCopyAsUtf8)
+{
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    load("\xC9\xCD\xBB Caf\x82 d\x82j\x85\nsecond line\n\xC8\xCD\xBC\tend");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
+    EXPECT_TRUE(view.hasFocus());
+
+    // A drag from a cell's left edge to another's selects what lies between.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, cellEdge(4, 0));
+    QTest::mouseMove(view.viewport(), cellEdge(2, 1));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, cellEdge(2, 1));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QString::fromUtf8("Café déjà\r\nse"));
+
+    // Shift+click moves the end of the selection, keeping its start.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, cellEdge(3, 2));
+    QTest::keyClick(&view, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QString::fromUtf8("Café déjà\r\nsecond line\r\n╚═╝"));
+
+    // A double click selects a word, or a run of the same picture byte.
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cellCentre(10, 0));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QString::fromUtf8("déjà"));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QString::fromUtf8("═"));
+
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QString::fromUtf8("╔═╗ Café déjà\r\nsecond line\r\n╚═╝\tend"));
+}
+
+TEST_F(TextViewTest, SelectedCellsShowInverted)
+{
+    view.show();
+    load("\xDB\xDB\xDB  ");
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, cellEdge(1, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, cellEdge(4, 0));
+    const QImage image = grabbed(view.viewport());
+    const qreal ratio = view.viewport()->devicePixelRatioF();
+    const auto pixelOf = [&](int column) {
+        const QPoint centre = cellCentre(column, 0);
+        return image.pixel(int(centre.x() * ratio), int(centre.y() * ratio));
+    };
+    EXPECT_EQ(pixelOf(0), qRgb(255, 255, 255)); // a block, not selected
+    EXPECT_EQ(pixelOf(1), qRgb(0, 0, 0));       // a block, selected
+    EXPECT_EQ(pixelOf(3), qRgb(255, 255, 255)); // a blank, selected
+    EXPECT_EQ(pixelOf(4), qRgb(0, 0, 0));       // a blank, not selected
+}
+
+TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)
+{
+    view.show();
+    load("a\tb\r\n1234567\tc\r\n12345678\td");
+    const QImage image = grabbed(view.viewport());
+    const qreal ratio = view.viewport()->devicePixelRatioF();
+    const QSizeF cell = view.cellSize() * ratio;
+    const auto inked = [&](int column, int line) {
+        for (int y = int(line * cell.height()); y < int((line + 1) * cell.height()); ++y)
+            for (int x = int(column * cell.width()); x < int((column + 1) * cell.width()); ++x)
+                if (qGray(image.pixel(x, y)) > 96)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(8, 0));
+    for (int column = 1; column < 8; ++column)
+        EXPECT_FALSE(inked(column, 0)) << column;
+    EXPECT_TRUE(inked(8, 1));
+    EXPECT_FALSE(inked(7, 1));
+    EXPECT_TRUE(inked(16, 2));
+    EXPECT_FALSE(inked(8, 2));
+}
+
+} // namespace
+} // namespace ostrane

@@ -3,7 +3,10 @@
 #include "text/Cp437.h"
 
 #include <QImage>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace ostrane {
 
@@ -78,13 +81,18 @@ void GlyphAtlas::render(unsigned char byte, bool selected, std::uint64_t originX
     const char32_t character = cp437ToUnicode(byte);
     if (character == U' ' || character == U'\u00A0')
         return;
+    const QString text = QString::fromUcs4(&character, 1);
     QPainter painter(&image);
     painter.setFont(letters_);
     painter.setPen(QColor(ink));
-    // Centred in the cell and clipped to it, whatever the font's own proportions.
     painter.setClipRect(0, 0, w, h);
-    painter.drawText(QRect(0, 0, w, h), Qt::AlignCenter,
-                     QString::fromUcs4(&character, 1));
+    // Centred in the cell, and clipped to it: across by the glyph's advance, down by the span
+    // from the top of a capital to the bottom of a descender, so that neither is cut off in a
+    // cell lower than the font's own line height.
+    const QFontMetricsF metrics(letters_);
+    const qreal baseline = (h + metrics.capHeight() - metrics.descent()) / 2;
+    const qreal left = (w - metrics.horizontalAdvance(text)) / 2;
+    painter.drawText(QPointF(std::round(left), std::round(baseline)), text);
 }
 
 } // namespace ostrane

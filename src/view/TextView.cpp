@@ -341,6 +341,7 @@ void TextView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !selecting_)
         return;
     selecting_ = false;
+    select(anchor_, offsetAt(event->position()));
     if (QGuiApplication::clipboard()->supportsSelection())
         copyTo(QClipboard::Selection);
 }
