@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ostrane::bench {
+
+enum class LineEnds { CrLf, Lf };
+
+// Writes `size` bytes of text shaped like a release note: lines of 64 to 80 bytes mixing
+// indents, ASCII words and runs of shades, blocks and box pieces (0xB0-0xDF), every line ended
+// as `ends` asks (the last one may be cut short). The same size and ends give the same bytes.
+// Written line by line, so making a 100 MiB file costs no 100 MiB of memory.
+void writeNfoText(const std::string& path, std::size_t size, LineEnds ends);
+
+// Dense block art `columns` wide and `lines` high with CR LF ends: runs of full, half and
+// shaded blocks and box pieces, no spaces, the worst a frame can hold.
+std::string makeDenseArt(int columns, int lines);
+
+// Real art from the corpus, tiled: each line is the corpus files' lines side by side, each
+// padded to 80 columns, repeated across to `columns` and down to `lines`.
+std::string tileArt(const std::string& first, const std::string& second, int columns, int lines);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it when this goes.
+class TempFolder {
+public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The corpus folder: $OSTRANE_CORPUS, else the one this build was configured beside.
+std::string corpusFolder();
+
+} // namespace ostrane::bench

@@ -1,0 +1,177 @@
+// Loading a file the way the view does (readWholeFile, then Document::fromFileBytes), beside a
+// floor run in the same process on the same file: reading it in 1 MiB chunks and counting
+// '\n', the least any loader must do.
+#include "BenchText.h"
+
+#include "platform/ReadWholeFile.h"
+#include "text/Document.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using ostrane::Document;
+using Clock = std::chrono::steady_clock;
+
+std::int64_t fileSize(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::runtime_error("cannot stat " + path);
+    return info.st_size;
+}
+
+// Counts in blocks of 240 bytes with a byte-wide counter, which the compiler turns into
+// 16-byte compares; std::count widens every byte to 64 bits and is slower than the loader.
+std::size_t countLineFeedsIn(const char* p, std::size_t n)
+{
+    constexpr std::size_t kBlock = 240;
+    std::size_t total = 0;
+    for (; n >= kBlock; p += kBlock, n -= kBlock) {
+        unsigned char inBlock = 0;
+        for (std::size_t i = 0; i < kBlock; ++i)
+            inBlock = static_cast<unsigned char>(inBlock + (p[i] == '\n'));
+        total += inBlock;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        total += p[i] == '\n';
+    return total;
+}
+
+std::size_t countLineFeeds(const std::string& path, std::vector<char>& buffer)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    std::size_t count = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got <= 0)
+            break;
+        count += countLineFeedsIn(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return count;
+}
+
+// Manual time for both, so that freeing the previous document (munmap of the whole text) is
+// not counted as loading.
+void floorPass(benchmark::State& state, const std::string& path)
+{
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(countLineFeeds(path, buffer));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize(path));
+}
+
+void load(benchmark::State& state, const std::string& path)
+{
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const Document document = Document::fromFileBytes(
+            ostrane::readWholeFile(path, Document::kMaxCapacity), Document::kMaxCapacity);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        lines = document.lineCount();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize(path));
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+// The console table, then each file's loading speed beside its floor's, from the medians.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("bytes_per_second");
+            if (run.aggregate_name == "median" && rate != run.counters.end())
+                medians_.emplace_back(run.run_name.function_name, rate->second.value);
+        }
+    }
+
+    void Finalize() override
+    {
+        constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
+        ConsoleReporter::Finalize();
+        std::printf("\n%-12s %12s %12s %11s  %s\n", "file", "floor GiB/s", "load GiB/s",
+                    "load/floor", "target: load/floor >= 0.5");
+        for (const auto& [name, floor] : medians_) {
+            if (name.rfind("floor/", 0) != 0)
+                continue;
+            const std::string file = name.substr(6);
+            const auto loaded = std::find_if(medians_.begin(), medians_.end(),
+                                             [&](const auto& m) { return m.first == "load/" + file; });
+            if (loaded == medians_.end())
+                continue;
+            const double ratio = loaded->second / floor;
+            std::printf("%-12s %12.2f %12.2f %11.2f  %s\n", file.c_str(), floor / kGiB,
+                        loaded->second / kGiB, ratio, ratio >= 0.5 ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> medians_; // in the order run
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const ostrane::bench::TempFolder folder;
+    struct Case {
+        const char* name;
+        std::size_t size;
+        ostrane::bench::LineEnds ends;
+    };
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    const Case cases[] = {
+        {"1MiB_crlf", 1 * MiB, ostrane::bench::LineEnds::CrLf},
+        {"1MiB_lf", 1 * MiB, ostrane::bench::LineEnds::Lf},
+        {"100MiB_crlf", 100 * MiB, ostrane::bench::LineEnds::CrLf},
+        {"100MiB_lf", 100 * MiB, ostrane::bench::LineEnds::Lf},
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        paths.push_back(folder.file(std::string(c.name) + ".nfo"));
+        ostrane::bench::writeNfoText(paths.back(), c.size, c.ends);
+    }
+    std::vector<char> buffer(MiB);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        // One untimed pass, so that every file is in the page cache before the first timing.
+        countLineFeeds(paths[i], buffer);
+        const bool large = cases[i].size > MiB;
+        const std::string name = cases[i].name;
+        for (auto* b : {benchmark::RegisterBenchmark(("floor/" + name).c_str(), floorPass, paths[i]),
+                        benchmark::RegisterBenchmark(("load/" + name).c_str(), load, paths[i])}) {
+            b->UseManualTime()->Unit(benchmark::kMillisecond);
+            // The machine's timings wander from run to run; the median of three is steadier.
+            b->Repetitions(3)->ReportAggregatesOnly(true);
+            if (large)
+                b->MinTime(1.0);
+        }
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
