@@ -1,0 +1,118 @@
+// Painting whole frames of dense block art in a viewport of 1920 × 1080 logical pixels, on the
+// offscreen platform. The timed call is viewport()->repaint(): the repaint manager sends the
+// view its paint event and copies the result into the window's backing store, as for a frame
+// on screen, less only the hand-over to the display server.
+#include "BenchText.h"
+
+#include "view/TextView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+using ostrane::TextView;
+
+enum class Way { Repaint, Render, ScrollRepaint };
+
+// Gives the view's viewport exactly `size`, whatever its frame and scroll bars take.
+bool resizeViewport(TextView& view, QSize size)
+{
+    view.resize(size + (view.size() - view.viewport()->size()));
+    QApplication::processEvents();
+    return view.viewport()->size() == size;
+}
+
+void paintFrames(benchmark::State& state, TextView* view, std::string path, QSize size, Way way)
+{
+    view->loadFromFile(path);
+    if (!resizeViewport(*view, size)) {
+        state.SkipWithError("the viewport did not take the wanted size");
+        return;
+    }
+    QScrollBar* vertical = view->verticalScrollBar();
+    vertical->setValue(0);
+    QWidget* port = view->viewport();
+    const qreal ratio = port->devicePixelRatioF();
+    QImage target((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    target.setDevicePixelRatio(ratio);
+    // The first frame renders the glyphs into the atlas; the frames after it only copy.
+    port->repaint();
+    QApplication::processEvents();
+
+    for (auto _ : state) {
+        switch (way) {
+        case Way::Repaint: port->repaint(); break;
+        case Way::Render: port->render(&target); break;
+        case Way::ScrollRepaint:
+            vertical->setValue(vertical->value() < vertical->maximum() ? vertical->value() + 1 : 0);
+            port->repaint();
+            break;
+        }
+    }
+    state.SetLabel(QStringLiteral("%1x%2 device px, ratio %3")
+                       .arg(std::lround(size.width() * ratio))
+                       .arg(std::lround(size.height() * ratio))
+                       .arg(ratio)
+                       .toStdString());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A benchmark is run by hand, not by CTest, so it chooses its own platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+
+    namespace b = ostrane::bench;
+    const b::TempFolder folder;
+    // 240 columns fill 1920 pixels of 8-pixel cells; 400 lines leave room to scroll.
+    const std::string corpus = folder.file("corpus-art.asc");
+    b::writeFile(corpus, b::tileArt(b::readFile(b::corpusFolder() + "/x84-top-caciq-bi.asc"),
+                                    b::readFile(b::corpusFolder() + "/x84-top-b5-mngle.asc"), 240,
+                                    400));
+    const std::string dense = folder.file("dense-art.asc");
+    b::writeFile(dense, b::makeDenseArt(240, 400));
+
+    auto* view = new TextView;
+    view->show();
+    QApplication::processEvents();
+    const qreal ratio = view->viewport()->devicePixelRatioF();
+
+    std::vector<QSize> sizes{{1920, 1080}};
+    // At a ratio above 1, also the viewport that has 1920 × 1080 device pixels.
+    if (ratio != 1.0)
+        sizes.emplace_back(static_cast<int>(std::lround(1920 / ratio)),
+                           static_cast<int>(std::lround(1080 / ratio)));
+    const std::pair<const char*, std::string> files[] = {{"corpus", corpus}, {"dense", dense}};
+    const std::pair<const char*, Way> ways[] = {
+        {"repaint", Way::Repaint}, {"render", Way::Render}, {"scroll_repaint", Way::ScrollRepaint}};
+    for (const QSize size : sizes)
+        for (const auto& [wayName, way] : ways)
+            for (const auto& [fileName, path] : files) {
+                const std::string name = std::string("paint/") + wayName + "/" + fileName + "/"
+                    + std::to_string(size.width()) + "x" + std::to_string(size.height());
+                benchmark::RegisterBenchmark(name.c_str(), paintFrames, view, path, size, way)
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(0.3)
+                    // The machine's timings wander from run to run; the median of three is steadier.
+                    ->Repetitions(3)
+                    ->ReportAggregatesOnly(true);
+            }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete view;
+    return 0;
+}
