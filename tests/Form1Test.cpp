@@ -1,0 +1,253 @@
+#include "Unit1.h"
+
+#include "TestFiles.h"
+#include "WidgetHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+
+namespace ostrane {
+namespace {
+
+class Form1Test : public testing::Test {
+protected:
+    // Shows the window and waits until it is active, as it is at start-up.
+    static void start(TForm1& form)
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    // Takes the focus away to another window of the program and gives it back.
+    static void leaveAndComeBack(TForm1& form)
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.close();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    static std::string shown(const TForm1& form) { return std::string(form.Memo1->document().text()); }
+
+    TempDir dir;
+};
+
+TEST_F(Form1Test, LaysOutTheWindowAndItsMenu)
+{
+    TForm1 form("");
+    start(form);
+    EXPECT_EQ(form.windowTitle(), "Ostrane");
+    EXPECT_EQ(form.size(), QSize(815, 501));
+    EXPECT_EQ(form.Memo1->geometry(), form.rect());
+    form.resize(600, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Memo1->geometry() == form.rect(); }));
+    EXPECT_EQ(form.Memo1->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    const struct {
+        QAction* item;
+        const char* caption;
+        bool separator, checkable, checked;
+    } items[] = {
+        {form.Ouvrir1, "&Ouvrir", false, false, false},
+        {form.N1, "", true, false, false},
+        {form.Fondnoir1, "Fond &noir", false, true, true},
+        {form.Fondblanc1, "Fond &blanc", false, true, false},
+        {form.N2, "", true, false, false},
+        {form.Apropos1, "&A propos...", false, false, false},
+        {form.Quitter1, "&Quitter", false, false, false},
+    };
+    const QList<QAction*> actions = form.PopupMenu1->actions();
+    ASSERT_EQ(actions.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const auto& expected = items[i];
+        SCOPED_TRACE(expected.caption);
+        EXPECT_EQ(actions[i], expected.item);
+        EXPECT_EQ(expected.item->text(), QString::fromUtf8(expected.caption));
+        EXPECT_EQ(expected.item->isSeparator(), expected.separator);
+        EXPECT_EQ(expected.item->isCheckable(), expected.checkable);
+        EXPECT_EQ(expected.item->isChecked(), expected.checked);
+        EXPECT_TRUE(expected.item->shortcut().isEmpty());
+        EXPECT_TRUE(expected.item->isEnabled());
+        EXPECT_EQ(expected.item->actionGroup(), nullptr); // plain ticks, not radio marks
+    }
+}
+
+TEST_F(Form1Test, TheMenuOpensOnARightClickAndOnTheMenuKey)
+{
+    TForm1 form("");
+    start(form);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(50, 40),
+                            form.Memo1->viewport()->mapToGlobal(QPoint(50, 40)));
+    QApplication::sendEvent(form.Memo1->viewport(), &click);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.PopupMenu1->isVisible(); }));
+    form.PopupMenu1->close();
+
+    // The menu key, once the view has the focus: the platform turns it into a context menu
+    // event for the focus widget.
+    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(form.Memo1->hasFocus());
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                          form.Memo1->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(form.Memo1, &key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.PopupMenu1->isVisible(); }));
+    form.PopupMenu1->close();
+}
+
+TEST_F(Form1Test, TheFirstActivationLoadsTheFileOnce)
+{
+    const std::string path = dir.write("first.nfo", "\xC9\xCD\xBB\nfirst\n");
+    TForm1 form(path);
+    EXPECT_EQ(shown(form), ""); // nothing before the window is active
+    start(form);
+    EXPECT_EQ(shown(form), "\xC9\xCD\xBB\r\nfirst\r\n");
+
+    // Coming back from another window, the menu or a dialog does not load it again.
+    dir.write("first.nfo", "changed");
+    leaveAndComeBack(form);
+    EXPECT_EQ(shown(form), "\xC9\xCD\xBB\r\nfirst\r\n");
+}
+
+TEST_F(Form1Test, AnEmptyArgumentLoadsNothing)
+{
+    int boxes = 0;
+    const OnModal boxCounter([&](QWidget* modal) {
+        ++boxes;
+        modal->close();
+    });
+    TForm1 form("");
+    start(form);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(shown(form), "");
+}
+
+TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
+{
+    const std::string missing = dir.path("missing.nfo");
+    QStringList texts;
+    const OnModal closeBox([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        texts += box->windowTitle() + ": " + box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    TForm1 form(missing);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == 1; })) << texts.size();
+    EXPECT_EQ(texts.first(),
+              QString::fromStdString("Ostrane: Impossible d'ouvrir le fichier " + missing + "."));
+
+    // The box gave the focus back to the window; that must not start the load again.
+    leaveAndComeBack(form);
+    QTest::qWait(100);
+    EXPECT_EQ(texts.size(), 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(shown(form), "");
+    EXPECT_EQ(form.Memo1->background(), QColor(Qt::black));
+}
+
+TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)
+{
+    const std::string started = dir.write("started.nfo", "started\n");
+    TForm1 form(started);
+    start(form);
+
+    // Cancel before any choice: nothing happens, and closing the dialog does not run the
+    // activation again (which would read the changed start file).
+    dir.write("started.nfo", "changed on disk");
+    {
+        const OnModal cancel([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+        form.Ouvrir1->trigger();
+    }
+    EXPECT_EQ(shown(form), "started\r\n");
+
+    const std::string chosen = dir.write("FILE_ID.DIZ", "chosen\n");
+    {
+        const OnModal choose([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            // Typed into the name field, as a user would.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(chosen));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        form.Ouvrir1->trigger();
+    }
+    EXPECT_EQ(shown(form), "chosen\r\n");
+    EXPECT_EQ(form.OpenDialog->fileName(), chosen);
+
+    // Cancel after a choice reads the chosen file again from disk.
+    dir.write("FILE_ID.DIZ", "chosen, then changed\n");
+    QString offered;
+    const OnModal cancelAgain([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        offered = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    form.Ouvrir1->trigger();
+    EXPECT_EQ(offered, QString::fromStdString(chosen)); // the dialog shows the last name again
+    EXPECT_EQ(shown(form), "chosen, then changed\r\n");
+}
+
+TEST_F(Form1Test, TheDialogOffersReleaseFilesWhateverTheirCaseThenEveryFile)
+{
+    for (const char* name : {"a.nfo", "B.NFO", "FILE_ID.DIZ", "c.Diz", "d.txt", "noext", "nfo"})
+        dir.write(name, "x");
+    TForm1 form("");
+    QFileDialog* dialog = form.OpenDialog->dialog();
+    ASSERT_EQ(dialog->nameFilters().size(), 2);
+    EXPECT_TRUE(dialog->nameFilters()[0].startsWith("Fichiers NFO & DIZ ("));
+    EXPECT_TRUE(dialog->nameFilters()[1].startsWith("Tous les fichiers ("));
+    EXPECT_TRUE(dialog->selectedNameFilter().startsWith("Fichiers NFO & DIZ"));
+
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    const QString folder = QString::fromStdString(dir.path(""));
+    dialog->setDirectory(folder);
+    const auto listed = [&] {
+        QStringList names;
+        const QModelIndex root = model->index(folder);
+        for (int row = 0; row < model->rowCount(root); ++row)
+            names += model->index(row, 0, root).data().toString();
+        names.sort();
+        return names;
+    };
+    const QStringList releaseFiles{"B.NFO", "FILE_ID.DIZ", "a.nfo", "c.Diz"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == releaseFiles; })) << listed().join(' ').toStdString();
+    dialog->selectNameFilter(dialog->nameFilters()[1]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed().size() == 7; })) << listed().join(' ').toStdString();
+}
+
+TEST_F(Form1Test, QuitterEndsAtOnceWithoutClosingTheWindow)
+{
+    TForm1 form("");
+    start(form);
+    QTimer::singleShot(0, form.Quitter1, &QAction::trigger);
+    EXPECT_EQ(QApplication::exec(), 0);
+    // A close would have hidden the window; Quitter leaves it to the end of the program.
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(Form1Test, TheCloseCommandClosesTheWindow)
+{
+    TForm1 form("");
+    start(form);
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
+} // namespace ostrane

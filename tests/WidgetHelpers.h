@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -9,31 +9,41 @@
 
 #include <functional>
 
-// Runs `act` on the next modal dialog or box once it shows (which is while the code under test
-// is blocked in exec()). A fault must fail a test, not hang it: a modal widget that is still
-// open ten seconds after `act` ran is closed.
-inline void whenModal(std::function<void(QWidget*)> act)
-{
-    auto* poll = new QTimer;
-    auto* started = new QElapsedTimer;
-    started->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, started, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            act(modal);
-            QTimer::singleShot(10'000, [target = QPointer<QWidget>(modal)] {
-                if (target && target->isVisible())
-                    target->close();
-            });
-        } else if (started->elapsed() < 10'000) {
-            return;
+// Acts on every modal dialog or box that opens while it lives, once the dialog runs its own
+// event loop (the code under test is then blocked in exec()). A fault must fail a test, not hang
+// it: a dialog still open ten seconds after it was acted on is closed.
+class OnModal : public QObject {
+public:
+    explicit OnModal(std::function<void(QWidget*)> act) : act_(std::move(act))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OnModal() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->isModal()) {
+                const QPointer<QWidget> modal(widget);
+                QTimer::singleShot(0, this, [this, modal] {
+                    if (!modal || !modal->isVisible())
+                        return;
+                    act_(modal);
+                    QTimer::singleShot(10'000, this, [modal] {
+                        if (modal && modal->isVisible())
+                            modal->close();
+                    });
+                });
+            }
         }
-        poll->stop();
-        poll->deleteLater();
-        delete started;
-    });
-    poll->start(10);
-}
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> act_;
+};
 
 // The widget as it is on screen, in device pixels.
 inline QImage grabbed(QWidget* widget)
