@@ -75,10 +75,12 @@ TextBuffer readWholeFile(const std::string& path, std::size_t limit)
 
     constexpr std::size_t kChunk = std::size_t{1} << 20;
     // The size is a hint only: files under /proc say 0 and a file may grow while it is read.
-    // The slack lets the read that finds the end fit without growing the buffer.
+    // Twice the size is reserved, so that widening lone line breaks to CR LF never moves the
+    // text (room never written costs no memory); the slack lets the read that finds the end
+    // fit without growing the buffer.
     constexpr std::size_t kSlack = std::size_t{1} << 16;
     TextBuffer bytes;
-    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit) + kSlack);
+    bytes.reserve(2 * std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit) + kSlack);
     for (;;) {
         if (bytes.size() == bytes.capacity())
             bytes.reserve(bytes.capacity() + std::max(bytes.capacity() / 2, kChunk));

@@ -5,30 +5,34 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ostrane {
 
 namespace {
 
-// Index of the first byte at or after `from` that is a zero, tab, LF or CR (any byte below
-// 14 stops the search; the caller looks at it). Eight bytes at a time, since text is long
-// stretches of printable bytes.
-std::size_t findControl(const unsigned char* p, std::size_t from, std::size_t end)
+// One bit for each of the 64 bytes at `p` that is below 14: a zero, tab, LF or CR, or one of
+// the other control bytes, which are glyphs like any other. Text is long runs of printable
+// bytes, so the scan below looks at these bits only.
+std::uint64_t controlBits(const unsigned char* p)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    std::size_t i = from;
-    while (i + 8 <= end) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        // A high bit set for each byte below 14; only bytes above a true one can be false hits.
-        const std::uint64_t below = (word - ones * 14) & ~word & highs;
-        if (below)
-            return i + static_cast<std::size_t>(__builtin_ctzll(below) / 8);
-        i += 8;
+#if defined(__SSE2__)
+    const __m128i limit = _mm_set1_epi8(13);
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes);
+        bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(below))) << (16 * part);
     }
-    while (i < end && p[i] >= 14)
-        ++i;
-    return i;
+    return bits;
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i)
+        bits |= std::uint64_t(p[i] < 14) << i;
+    return bits;
+#endif
 }
 
 } // namespace
@@ -44,41 +48,59 @@ Document Document::fromFileBytes(TextBuffer bytes, std::size_t capacity)
     Document doc;
     doc.starts_.reserve(end / 48 + 1);
     std::size_t lone = 0; // lone CRs and LFs seen so far: each adds one byte to the text
-    std::uint64_t column = 0;
     std::uint64_t widest = 0;
-    std::size_t i = 0;
-    while (i < end) {
-        const std::size_t next = findControl(p, i, end);
-        column += next - i;
-        i = next;
-        if (i == end)
-            break;
-        switch (p[i]) {
-        case 0:
-            end = i;
-            continue;
-        case '\t':
-            column = nextTabStop(column);
-            doc.starts_.back() |= kTabFlag;
-            ++i;
-            continue;
-        case '\r':
-            if (i + 1 < end && p[i + 1] == '\n')
-                i += 2;
-            else
-                ++lone, ++i;
-            break;
-        case '\n':
-            ++lone, ++i;
-            break;
-        default:
-            ++column, ++i;
-            continue;
+    // The column at byte `pos` of the current line is columnBase + (pos - runStart).
+    std::uint64_t columnBase = 0;
+    std::size_t runStart = 0;
+    std::uint64_t skipFirst = 0; // the LF of a CR LF pair that began in the block before
+    for (std::size_t block = 0; block < end; block += 64) {
+        std::uint64_t bits;
+        if (block + 64 <= end) {
+            bits = controlBits(p + block);
+        } else {
+            unsigned char tail[64] = {};
+            std::memcpy(tail, p + block, end - block);
+            bits = controlBits(tail) & ((std::uint64_t{1} << (end - block)) - 1);
         }
-        widest = std::max(widest, column);
-        column = 0;
-        doc.starts_.push_back(static_cast<std::uint32_t>(i + lone));
+        bits &= ~skipFirst;
+        skipFirst = 0;
+        for (; bits; bits &= bits - 1) {
+            const std::size_t pos = block + static_cast<std::size_t>(__builtin_ctzll(bits));
+            std::size_t next = pos + 1; // where the next line starts, at a break
+            switch (p[pos]) {
+            case 0:
+                end = pos;
+                goto scanned;
+            case '\t':
+                columnBase = nextTabStop(columnBase + (pos - runStart));
+                runStart = pos + 1;
+                doc.starts_.back() |= kTabFlag;
+                continue;
+            case '\r':
+                if (next < end && p[next] == '\n') {
+                    if (next - block < 64)
+                        bits &= ~(std::uint64_t{1} << (next - block));
+                    else
+                        skipFirst = 1;
+                    ++next;
+                } else {
+                    ++lone;
+                }
+                break;
+            case '\n':
+                ++lone;
+                break;
+            default:
+                continue;
+            }
+            widest = std::max(widest, columnBase + (pos - runStart));
+            columnBase = 0;
+            runStart = next;
+            doc.starts_.push_back(static_cast<std::uint32_t>(next + lone));
+        }
     }
+scanned:
+    const std::uint64_t column = columnBase + (end - runStart);
     doc.width_ = std::max(widest, column);
 
     const std::size_t size = end + lone;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/LargeMemory.h"
 #include "text/TextBuffer.h"
 
 #include <cstddef>
@@ -45,7 +46,7 @@ private:
     static_assert(kMaxCapacity <= kOffsetMask);
 
     TextBuffer bytes_;
-    std::vector<std::uint32_t> starts_;
+    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> starts_;
     std::uint64_t width_ = 0;
 };
 

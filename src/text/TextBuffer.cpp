@@ -1,25 +1,42 @@
 #include "text/TextBuffer.h"
 
-#include "text/Failure.h"
+#include "text/LargeMemory.h"
 
-#include <cstdlib>
+#include <utility>
 
 namespace ostrane {
 
-void TextBuffer::Free::operator()(char* p) const
+TextBuffer::TextBuffer(TextBuffer&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0))
 {
-    std::free(p);
+}
+
+TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept
+{
+    if (this != &other) {
+        if (bytes_)
+            large_memory::release(bytes_, capacity_);
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+TextBuffer::~TextBuffer()
+{
+    if (bytes_)
+        large_memory::release(bytes_, capacity_);
 }
 
 void TextBuffer::reserve(std::size_t capacity)
 {
     if (capacity <= capacity_)
         return;
-    void* grown = std::realloc(bytes_.get(), capacity);
-    if (!grown)
-        throw overCapacity();
-    static_cast<void>(bytes_.release());
-    bytes_.reset(static_cast<char*>(grown));
+    bytes_ = static_cast<char*>(bytes_ ? large_memory::grow(bytes_, capacity_, size_, capacity)
+                                       : large_memory::allocate(capacity));
     capacity_ = capacity;
 }
 
