@@ -263,14 +263,14 @@ void TextView::copy() const
     copyTo(QClipboard::Clipboard);
 }
 
-void TextView::copyTo(int mode) const
+void TextView::copyTo(QClipboard::Mode mode) const
 {
     const std::size_t from = selectionStart(), to = selectionEnd();
     if (from == to)
         return;
     const std::string utf8 = cp437ToUtf8(document_.text().substr(from, to - from));
     QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())),
-                                          static_cast<QClipboard::Mode>(mode));
+                                          mode);
 }
 
 void TextView::keyPressEvent(QKeyEvent* event)

@@ -4,6 +4,7 @@
 #include "view/GlyphAtlas.h"
 
 #include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QColor>
 #include <QImage>
 
@@ -73,7 +74,7 @@ private:
     std::size_t offsetAt(QPointF point) const;
     void select(std::size_t anchor, std::size_t cursor);
     void selectWordAt(std::size_t offset);
-    void copyTo(int mode) const;
+    void copyTo(QClipboard::Mode mode) const;
 
     std::size_t capacity_;
     Document document_;
