@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 namespace ostrane {
@@ -81,6 +82,18 @@ TEST_F(Form1Test, LaysOutTheWindowAndItsMenu)
         EXPECT_TRUE(expected.item->isEnabled());
         EXPECT_EQ(expected.item->actionGroup(), nullptr); // plain ticks, not radio marks
     }
+}
+
+TEST_F(Form1Test, TheIconIsOne32By32PictureOf16Colours)
+{
+    const QImage icon(QStringLiteral(":/ostrane.png"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            colours.insert(icon.pixel(x, y));
+    EXPECT_LE(colours.size(), 16);
 }
 
 TEST_F(Form1Test, TheMenuOpensOnARightClickAndOnTheMenuKey)
