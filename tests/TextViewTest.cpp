@@ -11,6 +11,9 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace ostrane {
 namespace {
@@ -253,7 +256,7 @@ TEST_F(TextViewTest, SelectedCellsShowInverted)
 TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)
 {
     view.show();
-    load("a\tb\r\n1234567\tc\r\n12345678\td");
+    load("a\tb\r\n1234567\tc\r\n12345678\td\r\n\r\n" + std::string(100, '.'));
     const QImage image = grabbed(view.viewport());
     const qreal ratio = view.viewport()->devicePixelRatioF();
     const QSizeF cell = view.cellSize() * ratio;
@@ -271,6 +274,52 @@ TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)
     EXPECT_FALSE(inked(7, 1));
     EXPECT_TRUE(inked(16, 2));
     EXPECT_FALSE(inked(8, 2));
+
+    // Scrolled three columns into the tab, the letter after it is three columns nearer.
+    view.horizontalScrollBar()->setValue(3);
+    const QImage scrolled = grabbed(view.viewport());
+    const auto inkedNow = [&](int column, int line) {
+        for (int y = int(line * cell.height()); y < int((line + 1) * cell.height()); ++y)
+            for (int x = int(column * cell.width()); x < int((column + 1) * cell.width()); ++x)
+                if (qGray(scrolled.pixel(x, y)) > 96)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkedNow(5, 0));
+    EXPECT_FALSE(inkedNow(4, 0));
+    EXPECT_FALSE(inkedNow(6, 0));
+}
+
+TEST_F(TextViewTest, ShowsEveryCorpusFileAsItsBytes)
+{
+    view.show();
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus())) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // What the view must hold: the bytes before the first zero, every line break as CR LF.
+        std::string expected;
+        std::size_t lines = 1;
+        for (std::size_t i = 0; i < raw.size() && raw[i] != '\0'; ++i) {
+            if (raw[i] == '\r' || raw[i] == '\n') {
+                expected += "\r\n";
+                ++lines;
+                if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+                    ++i;
+            } else {
+                expected += raw[i];
+            }
+        }
+        view.loadFromFile(entry.path().string());
+        EXPECT_EQ(view.document().text(), expected) << entry.path();
+        EXPECT_EQ(view.document().lineCount(), lines) << entry.path();
+        // Painting the end of it, where the widest line and the last lines are.
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+        EXPECT_FALSE(grabbed(view.viewport()).isNull());
+        ++files;
+    }
+    EXPECT_GT(files, 80);
 }
 
 } // namespace
