@@ -257,7 +257,7 @@ TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)
 {
     view.show();
     load("a\tb\r\n1234567\tc\r\n12345678\td\r\n\r\n" + std::string(100, '.'));
-    const QImage image = grabbed(view.viewport());
+    QImage image = grabbed(view.viewport());
     const qreal ratio = view.viewport()->devicePixelRatioF();
     const QSizeF cell = view.cellSize() * ratio;
     const auto inked = [&](int column, int line) {
@@ -277,17 +277,10 @@ TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)
 
     // Scrolled three columns into the tab, the letter after it is three columns nearer.
     view.horizontalScrollBar()->setValue(3);
-    const QImage scrolled = grabbed(view.viewport());
-    const auto inkedNow = [&](int column, int line) {
-        for (int y = int(line * cell.height()); y < int((line + 1) * cell.height()); ++y)
-            for (int x = int(column * cell.width()); x < int((column + 1) * cell.width()); ++x)
-                if (qGray(scrolled.pixel(x, y)) > 96)
-                    return true;
-        return false;
-    };
-    EXPECT_TRUE(inkedNow(5, 0));
-    EXPECT_FALSE(inkedNow(4, 0));
-    EXPECT_FALSE(inkedNow(6, 0));
+    image = grabbed(view.viewport());
+    EXPECT_TRUE(inked(5, 0));
+    EXPECT_FALSE(inked(4, 0));
+    EXPECT_FALSE(inked(6, 0));
 }
 
 TEST_F(TextViewTest, ShowsEveryCorpusFileAsItsBytes)
