@@ -11,6 +11,12 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// The bytes a block of `size` takes.
+std::size_t lengthFor(std::size_t size)
+{
+    return size < kMapFrom ? size : (size + kHugePage - 1) / kHugePage * kHugePage;
+}
+
 void* mapAligned(std::size_t length)
 {
     // One huge page more than needed, so that the block can start on a huge-page boundary.
@@ -31,11 +37,6 @@ void* mapAligned(std::size_t length)
 }
 
 } // namespace
-
-std::size_t lengthFor(std::size_t size)
-{
-    return size < kMapFrom ? size : (size + kHugePage - 1) / kHugePage * kHugePage;
-}
 
 void* allocate(std::size_t size)
 {

@@ -17,8 +17,6 @@ namespace large_memory {
 // memory serves them better.
 inline constexpr std::size_t kMapFrom = std::size_t{4} << 20;
 
-// The bytes a block of `size` takes.
-std::size_t lengthFor(std::size_t size);
 void* allocate(std::size_t size);
 // Grows a block to `newSize`, keeping its first `used` bytes; it may move.
 void* grow(void* block, std::size_t oldSize, std::size_t used, std::size_t newSize);
