@@ -17,6 +17,8 @@ int main(int argc, char* argv[])
 
     QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QString::fromUtf8(ostrane::kApplicationTitle));
+    QApplication::setApplicationVersion(QString::fromUtf8(ostrane::kVersion));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(ostrane::kDesktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ostrane.png")));
 
     ostrane::TForm1 Form1(firstArgument);

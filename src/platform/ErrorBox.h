@@ -1,12 +1,11 @@
 #pragma once
 
+#include "AppInfo.h"
+
 #include <exception>
 #include <string>
 
 namespace ostrane {
-
-// The application's title: the main window's caption and the caption of every error box.
-inline constexpr char kApplicationTitle[] = "Ostrane";
 
 // The text the error box shows for a failure's message: a full stop is added when the
 // message's last byte sorts after '.', so nothing follows a closing quote, say.

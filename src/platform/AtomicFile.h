@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrane {
+
+// Creates the folder and any missing parent (mode 0700 for new ones, as per-user settings and
+// data folders are). False when a part of the path exists and is not a folder, or cannot be made.
+bool makeFolders(const std::string& folder);
+
+// Replaces the file's content with `bytes` so that readers see the old file or the new one,
+// never a part: a temporary file in the same folder, flushed to disk, renamed over the old one.
+// A new file gets mode 0644. False when any step fails; no temporary file is left behind.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
+
+} // namespace ostrane

@@ -1,0 +1,73 @@
+#include "TestFiles.h"
+
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace ostrane;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::size_t entries(const std::string& folder)
+{
+    const std::filesystem::directory_iterator all(folder);
+    return static_cast<std::size_t>(std::distance(begin(all), end(all)));
+}
+
+TEST(AtomicFileTest, ReplacesContentAndKeepsPermissions)
+{
+    TempDir dir;
+    const std::string path = dir.write("settings", "old content that is longer");
+    ::chmod(path.c_str(), 0600);
+    ASSERT_TRUE(writeFileAtomically(path, "new"));
+    EXPECT_EQ(readFile(path), "new");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(entries(dir.path("")), 1u) << "a temporary file was left behind";
+}
+
+TEST(AtomicFileTest, NewFileIsReadableByAll)
+{
+    TempDir dir;
+    ASSERT_TRUE(writeFileAtomically(dir.path("new"), std::string_view("a\0b", 3)));
+    EXPECT_EQ(readFile(dir.path("new")), std::string("a\0b", 3));
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.path("new").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST(AtomicFileTest, RefusedWritesLeaveNothingBehind)
+{
+    TempDir dir;
+    const std::string blocker = dir.write("file", "kept");
+    EXPECT_FALSE(writeFileAtomically(blocker + "/x", "data"));
+    // A folder in the file's place cannot be replaced by a file.
+    std::filesystem::create_directory(dir.path("folder"));
+    EXPECT_FALSE(writeFileAtomically(dir.path("folder"), "data"));
+    EXPECT_EQ(readFile(blocker), "kept");
+    EXPECT_EQ(entries(dir.path("")), 2u);
+}
+
+TEST(AtomicFileTest, MakesNestedFoldersButNotThroughAFile)
+{
+    TempDir dir;
+    EXPECT_TRUE(makeFolders(dir.path("a/b/c")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path("a/b/c")));
+    EXPECT_TRUE(makeFolders(dir.path("a/b/c"))) << "an existing folder is fine";
+    dir.write("file", "");
+    EXPECT_FALSE(makeFolders(dir.path("file")));
+    EXPECT_FALSE(makeFolders(dir.path("file/sub")));
+    EXPECT_FALSE(makeFolders(""));
+}
+
+} // namespace
