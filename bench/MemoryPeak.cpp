@@ -5,6 +5,7 @@
 //
 //   bench_memory FILE
 #include "Unit1.h"
+#include "platform/ReadWholeFile.h"
 
 #include <QApplication>
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
     form.Memo1->viewport()->repaint();
     const double before = statusKiB("VmRSS") * 1024.0;
 
-    form.Memo1->loadFromFile(argv[1]);
+    form.Memo1->setDocument(ostrane::readDocument(argv[1]));
     form.Memo1->viewport()->repaint();
     QApplication::processEvents();
 

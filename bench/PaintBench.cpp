@@ -4,6 +4,7 @@
 // on screen, less only the hand-over to the display server.
 #include "BenchText.h"
 
+#include "platform/ReadWholeFile.h"
 #include "view/TextView.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +31,7 @@ bool resizeViewport(TextView& view, QSize size)
 
 void paintFrames(benchmark::State& state, TextView* view, std::string path, QSize size, Way way)
 {
-    view->loadFromFile(path);
+    view->setDocument(ostrane::readDocument(path));
     if (!resizeViewport(*view, size)) {
         state.SkipWithError("the viewport did not take the wanted size");
         return;

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/ReadWholeFile.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,12 +12,11 @@
 
 namespace ostrane {
 
-TForm1::TForm1(std::string firstArgument, std::size_t memoCapacity)
-    : Memo1(new TextView(memoCapacity, this)),
-      OpenDialog(&openDialog_),
+TForm1::TForm1(std::string firstArgument)
+    : Memo1(new TextView(this)),
+      OpenDialog(this),
       PopupMenu1(new QMenu(this)),
-      firstArgument_(std::move(firstArgument)),
-      openDialog_(this)
+      firstArgument_(std::move(firstArgument))
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     auto* layout = new QVBoxLayout(this);
@@ -32,7 +32,7 @@ TForm1::TForm1(std::string firstArgument, std::size_t memoCapacity)
         move(std::max(client.left(), desktop.left()), std::max(client.top(), desktop.top()));
     }
 
-    OpenDialog->setFilters({{QStringLiteral("Fichiers NFO & DIZ "), {"*.nfo", "*.diz"}},
+    OpenDialog.setFilters({{QStringLiteral("Fichiers NFO & DIZ "), {"*.nfo", "*.diz"}},
                             {QStringLiteral("Tous les fichiers"), {"*"}}});
 
     Ouvrir1 = addMenuItem("&Ouvrir", &TForm1::Button1Click);
@@ -81,9 +81,9 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::Button1Click()
 {
-    OpenDialog->execute();
-    if (!OpenDialog->fileName().empty())
-        Memo1->loadFromFile(OpenDialog->fileName());
+    OpenDialog.execute();
+    if (!OpenDialog.fileName().empty())
+        Memo1->setDocument(readDocument(OpenDialog.fileName()));
 }
 
 void TForm1::Quitter1Click()
@@ -95,7 +95,7 @@ void TForm1::Quitter1Click()
 void TForm1::FormActivate()
 {
     if (!firstArgument_.empty())
-        Memo1->loadFromFile(firstArgument_);
+        Memo1->setDocument(readDocument(firstArgument_));
 }
 
 void TForm1::FormClose() {}

@@ -19,12 +19,10 @@ class TForm1 : public QWidget {
 
 public:
     // `firstArgument`: the program's first command-line argument, as the bytes it came as.
-    // `memoCapacity`: the longest text the view accepts.
-    explicit TForm1(std::string firstArgument,
-                    std::size_t memoCapacity = TextView::kDefaultCapacity);
+    explicit TForm1(std::string firstArgument);
 
     TextView* Memo1;
-    FileOpenDialog* OpenDialog;
+    FileOpenDialog OpenDialog;
     QMenu* PopupMenu1;
     QAction* Ouvrir1;
     QAction* N1;
@@ -47,7 +45,6 @@ private:
     QAction* addMenuItem(const char* caption, void (TForm1::*handler)() = nullptr);
 
     const std::string firstArgument_;
-    FileOpenDialog openDialog_;
     // FormActivate runs at the first activation only; error boxes, the file dialog, the menu
     // and other programs also hand the focus back, and must not run it again.
     bool activationPending_ = true;

@@ -1,5 +1,6 @@
 #include "text/Document.h"
 
+#include "TestFiles.h"
 #include "text/Failure.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,6 @@
 
 namespace ostrane {
 namespace {
-
-TextBuffer bufferOf(std::string_view bytes)
-{
-    TextBuffer buffer;
-    buffer.reserve(bytes.size() + 1);
-    std::memcpy(buffer.data(), bytes.data(), bytes.size());
-    buffer.resize(bytes.size());
-    return buffer;
-}
-
-Document documentOf(std::string_view bytes, std::size_t capacity = Document::kMaxCapacity)
-{
-    return Document::fromFileBytes(bufferOf(bytes), capacity);
-}
 
 TEST(Document, LineBreaksBecomeCrLf)
 {
@@ -86,9 +73,8 @@ TEST(Document, TabsReachTheNextMultipleOfEight)
     EXPECT_EQ(doc.width(), 17u); // "abcdefgh\tx": 8 columns, a tab to 16, x
     EXPECT_TRUE(doc.lineHasTabs(0));
     EXPECT_FALSE(doc.lineHasTabs(4));
-    EXPECT_EQ(doc.columnOf(0, 2), 8u);  // b after "a\t"
-    EXPECT_EQ(doc.columnOf(1, 2), 16u); // after two tabs
-    EXPECT_EQ(doc.columnOf(3, 8), 8u);  // "abcdefg\t": the tab fills one column
+    EXPECT_EQ(doc.offsetAt(3, 7), 7u);  // "abcdefg\t": the tab fills one column
+    EXPECT_EQ(doc.offsetAt(3, 8), 8u);
     EXPECT_EQ(doc.offsetAt(0, 0), 0u);
     EXPECT_EQ(doc.offsetAt(0, 5), 1u); // inside the tab
     EXPECT_EQ(doc.offsetAt(0, 8), 2u);

@@ -200,7 +200,7 @@ TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)
         form.Ouvrir1->trigger();
     }
     EXPECT_EQ(shown(form), "chosen\r\n");
-    EXPECT_EQ(form.OpenDialog->fileName(), chosen);
+    EXPECT_EQ(form.OpenDialog.fileName(), chosen);
 
     // Cancel after a choice reads the chosen file again from disk.
     dir.write("FILE_ID.DIZ", "chosen, then changed\n");
@@ -220,7 +220,7 @@ TEST_F(Form1Test, TheDialogOffersReleaseFilesWhateverTheirCaseThenEveryFile)
     for (const char* name : {"a.nfo", "B.NFO", "FILE_ID.DIZ", "c.Diz", "d.txt", "noext", "nfo"})
         dir.write(name, "x");
     TForm1 form("");
-    QFileDialog* dialog = form.OpenDialog->dialog();
+    QFileDialog* dialog = form.OpenDialog.dialog();
     ASSERT_EQ(dialog->nameFilters().size(), 2);
     EXPECT_TRUE(dialog->nameFilters()[0].startsWith("Fichiers NFO & DIZ ("));
     EXPECT_TRUE(dialog->nameFilters()[1].startsWith("Tous les fichiers ("));

@@ -128,7 +128,7 @@ protected:
     QImage paint(std::string_view text)
     {
         view.resize(600, 400);
-        view.loadFromFile(dir.write("glyphs.nfo", text));
+        view.setDocument(documentOf(text));
         const QImage image = grabbed(view.viewport());
         const QSizeF cell = view.cellSize() * view.viewport()->devicePixelRatioF();
         cw = static_cast<int>(std::lround(cell.width()));
@@ -146,7 +146,6 @@ protected:
         return double(on) / (columns * cw * lines * ch);
     }
 
-    TempDir dir;
     TextView view;
     int cw = 0, ch = 0;
 };

@@ -85,5 +85,30 @@ TEST(ReadWholeFile, FailsOverTheLimitWithoutReadingOn)
     EXPECT_EQ(readWholeFile(path, 5 << 20).size(), 5u << 20);
 }
 
+TEST(ReadDocument, ReportsWhyAFileCannotBeShown)
+{
+    const TempDir dir;
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir.write("big.nfo", "0123456789abcdefg"), "Le texte dépasse la capacité du mémo"},
+        {dir.write("breaks.nfo", "1\n2\n3\n4\n5\n6\n"), "Le texte dépasse la capacité du mémo"},
+        {dir.path("missing.nfo"), "Impossible d'ouvrir le fichier " + dir.path("missing.nfo")},
+        {"/dev/zero", "Impossible d'ouvrir le fichier /dev/zero"},
+    };
+    for (const auto& c : cases) {
+        try {
+            readDocument(c.path, 16);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.what(), c.message);
+        }
+    }
+    // Exactly the capacity fits: 14 bytes become 16 with CR LF.
+    EXPECT_EQ(readDocument(dir.write("exact.nfo", "0123456\n89abc\n"), 16).text(),
+              "0123456\r\n89abc\r\n");
+}
+
 } // namespace
 } // namespace ostrane

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "text/Document.h"
+
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +33,23 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A buffer holding `bytes`, as reading a file gives it.
+inline ostrane::TextBuffer bufferOf(std::string_view bytes)
+{
+    ostrane::TextBuffer buffer;
+    buffer.reserve(bytes.size() + 1);
+    std::memcpy(buffer.data(), bytes.data(), bytes.size());
+    buffer.resize(bytes.size());
+    return buffer;
+}
+
+// The view text of a file holding `bytes`.
+inline ostrane::Document documentOf(std::string_view bytes,
+                                    std::size_t capacity = ostrane::Document::kMaxCapacity)
+{
+    return ostrane::Document::fromFileBytes(bufferOf(bytes), capacity);
+}
 
 // The folder of real code page 437 files that the tests read.
 inline std::filesystem::path corpus()

@@ -22,13 +22,8 @@ class TextViewTest : public testing::Test {
 protected:
     TextViewTest() { view.resize(400, 300); }
 
-    // Loads `bytes` from a file and returns the file's path.
-    std::string load(std::string_view bytes, const std::string& name = "view.nfo")
-    {
-        const std::string path = dir.write(name, bytes);
-        view.loadFromFile(path);
-        return path;
-    }
+    // Shows the view text of a file holding `bytes`; returns whether the text changed.
+    bool load(std::string_view bytes) { return view.setDocument(documentOf(bytes)); }
     int visibleRows() const { return int(view.viewport()->height() / view.cellSize().height()); }
     int visibleColumns() const { return int(view.viewport()->width() / view.cellSize().width()); }
     // The centre of a cell of the view, in viewport coordinates, while scrolled to the top left.
@@ -46,7 +41,6 @@ protected:
     QScrollBar* horizontal() const { return view.horizontalScrollBar(); }
     static QString clipboard() { return QGuiApplication::clipboard()->text(); }
 
-    TempDir dir;
     TextView view;
 };
 
@@ -93,48 +87,20 @@ TEST_F(TextViewTest, ALoadShowsTheStartAndAnEqualReloadKeepsThePosition)
     std::string text;
     for (int i = 0; i < 500; ++i)
         text += std::string(300, char('a' + i % 26)) + "\n";
-    const std::string path = load(text);
+    EXPECT_TRUE(load(text));
     vertical()->setValue(120);
     horizontal()->setValue(40);
     view.selectAll();
 
-    view.loadFromFile(path); // the same bytes
+    EXPECT_FALSE(load(text));
     EXPECT_EQ(vertical()->value(), 120);
     EXPECT_EQ(horizontal()->value(), 40);
     EXPECT_EQ(view.selectionEnd(), view.document().text().size());
 
-    dir.write("view.nfo", text + "more");
-    view.loadFromFile(path);
+    EXPECT_TRUE(load(text + "more"));
     EXPECT_EQ(vertical()->value(), 0);
     EXPECT_EQ(horizontal()->value(), 0);
     EXPECT_EQ(view.selectionStart(), view.selectionEnd());
-}
-
-TEST_F(TextViewTest, AFailedLoadKeepsTheText)
-{
-    TextView small(16);
-    small.loadFromFile(dir.write("fits.nfo", "0123456789\n"));
-    const std::string before(small.document().text());
-    const struct {
-        std::string path;
-        std::string message;
-    } cases[] = {
-        {dir.write("big.nfo", "0123456789abcdefg"), "Le texte dépasse la capacité du mémo"},
-        {dir.write("breaks.nfo", "1\n2\n3\n4\n5\n6\n"), "Le texte dépasse la capacité du mémo"},
-        {dir.path("missing.nfo"), "Impossible d'ouvrir le fichier " + dir.path("missing.nfo")},
-        {"/dev/zero", "Impossible d'ouvrir le fichier /dev/zero"},
-    };
-    for (const auto& c : cases) {
-        try {
-            small.loadFromFile(c.path);
-            ADD_FAILURE() << c.path << " loaded";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.what(), c.message);
-        }
-        EXPECT_EQ(small.document().text(), before) << c.path;
-    }
-    // Exactly the capacity fits: 14 bytes become 16 with CR LF.
-    EXPECT_NO_THROW(small.loadFromFile(dir.write("exact.nfo", "0123456\n89abc\n")));
 }
 
 TEST_F(TextViewTest, ColoursArePropertiesAndRepaint)
@@ -303,7 +269,7 @@ TEST_F(TextViewTest, ShowsEveryCorpusFileAsItsBytes)
                 expected += raw[i];
             }
         }
-        view.loadFromFile(entry.path().string());
+        view.setDocument(documentOf(raw));
         EXPECT_EQ(view.document().text(), expected) << entry.path();
         EXPECT_EQ(view.document().lineCount(), lines) << entry.path();
         // Painting the end of it, where the widest line and the last lines are.

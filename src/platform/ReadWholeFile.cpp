@@ -102,4 +102,9 @@ TextBuffer readWholeFile(const std::string& path, std::size_t limit)
     return bytes;
 }
 
+Document readDocument(const std::string& path, std::size_t capacity)
+{
+    return Document::fromFileBytes(readWholeFile(path, capacity), capacity);
+}
+
 } // namespace ostrane

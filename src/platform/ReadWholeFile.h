@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/Document.h"
 #include "text/TextBuffer.h"
 
 #include <cstddef>
@@ -17,5 +18,9 @@ namespace ostrane {
 // go on forever), and with the capacity message when more than `limit` bytes come before the
 // first zero byte.
 TextBuffer readWholeFile(const std::string& path, std::size_t limit);
+
+// The file's view text (Document::fromFileBytes of what readWholeFile reads), with the same
+// failures; `capacity` is the longest text accepted, in bytes with CR LF line ends.
+Document readDocument(const std::string& path, std::size_t capacity = Document::kMaxCapacity);
 
 } // namespace ostrane

@@ -41,12 +41,24 @@ Document::Document() : starts_{0} {}
 
 Document Document::fromFileBytes(TextBuffer bytes, std::size_t capacity)
 {
-    capacity = std::min(capacity, kMaxCapacity);
+    Document doc;
+    const Scan scan = doc.scanLines(bytes.view());
+    doc.width_ = scan.width;
+    const std::size_t size = scan.end + scan.lone;
+    if (size > std::min(capacity, kMaxCapacity))
+        throw overCapacity();
+    bytes.reserve(size);
+    bytes.resize(size);
+    doc.widenLoneBreaks(bytes.data(), scan.end, scan.lone);
+    doc.bytes_ = std::move(bytes);
+    return doc;
+}
+
+Document::Scan Document::scanLines(std::string_view bytes)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t end = bytes.size();
-
-    Document doc;
-    doc.starts_.reserve(end / 48 + 1);
+    starts_.reserve(end / 48 + 1);
     std::size_t lone = 0; // lone CRs and LFs seen so far: each adds one byte to the text
     std::uint64_t widest = 0;
     // The column at byte `pos` of the current line is columnBase + (pos - runStart).
@@ -69,12 +81,12 @@ Document Document::fromFileBytes(TextBuffer bytes, std::size_t capacity)
             std::size_t next = pos + 1; // where the next line starts, at a break
             switch (p[pos]) {
             case 0:
-                end = pos;
-                goto scanned;
+                // The text ends before the first zero byte.
+                return {pos, lone, std::max(widest, columnBase + (pos - runStart))};
             case '\t':
                 columnBase = nextTabStop(columnBase + (pos - runStart));
                 runStart = pos + 1;
-                doc.starts_.back() |= kTabFlag;
+                starts_.back() |= kTabFlag;
                 continue;
             case '\r':
                 if (next < end && p[next] == '\n') {
@@ -96,25 +108,17 @@ Document Document::fromFileBytes(TextBuffer bytes, std::size_t capacity)
             widest = std::max(widest, columnBase + (pos - runStart));
             columnBase = 0;
             runStart = next;
-            doc.starts_.push_back(static_cast<std::uint32_t>(next + lone));
+            starts_.push_back(static_cast<std::uint32_t>(next + lone));
         }
     }
-scanned:
-    const std::uint64_t column = columnBase + (end - runStart);
-    doc.width_ = std::max(widest, column);
+    return {end, lone, std::max(widest, columnBase + (end - runStart))};
+}
 
-    const std::size_t size = end + lone;
-    if (size > capacity)
-        throw overCapacity();
-    bytes.reserve(size);
-    bytes.resize(size);
-
-    // Widen lone breaks from the last line backwards, so every move goes to the right over
-    // bytes already read.
-    char* text = bytes.data();
-    std::size_t rawEnd = end;
-    for (std::size_t line = doc.starts_.size() - 1; lone > 0; --line) {
-        const std::size_t start = doc.starts_[line] & kOffsetMask;
+void Document::widenLoneBreaks(char* text, std::size_t rawEnd, std::size_t lone) const
+{
+    // From the last line backwards, so that every move goes to the right over bytes already read.
+    for (std::size_t line = starts_.size() - 1; lone > 0; --line) {
+        const std::size_t start = starts_[line] & kOffsetMask;
         const std::size_t rawStart = start - lone;
         std::memmove(text + start, text + rawStart, rawEnd - rawStart);
         const bool pair = rawStart >= 2 && text[rawStart - 1] == '\n' && text[rawStart - 2] == '\r';
@@ -124,8 +128,6 @@ scanned:
         text[start - 2] = '\r';
         text[start - 1] = '\n';
     }
-    doc.bytes_ = std::move(bytes);
-    return doc;
 }
 
 std::string_view Document::line(std::size_t line) const
@@ -133,17 +135,6 @@ std::string_view Document::line(std::size_t line) const
     const std::size_t start = lineStart(line);
     const std::size_t end = line + 1 < starts_.size() ? lineStart(line + 1) - 2 : bytes_.size();
     return text().substr(start, end - start);
-}
-
-std::uint64_t Document::columnOf(std::size_t line, std::size_t offset) const
-{
-    if (!lineHasTabs(line))
-        return offset;
-    const std::string_view bytes = this->line(line).substr(0, offset);
-    std::uint64_t column = 0;
-    for (const char ch : bytes)
-        column = ch == '\t' ? nextTabStop(column) : column + 1;
-    return column;
 }
 
 std::size_t Document::offsetAt(std::size_t line, std::uint64_t column) const

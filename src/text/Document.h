@@ -34,13 +34,23 @@ public:
     // Columns of the widest line, a tab reaching the next multiple of 8.
     std::uint64_t width() const { return width_; }
 
-    // The column at which byte `offset` of line `line` is shown (offset may be the line's length).
-    std::uint64_t columnOf(std::size_t line, std::size_t offset) const;
     // The offset in line `line` of the byte shown at `column`: the byte whose cell holds it,
     // the tab that covers it, or the line's length when the column lies past its end.
     std::size_t offsetAt(std::size_t line, std::uint64_t column) const;
 
 private:
+    struct Scan {
+        std::size_t end;     // where the text ends: the first zero byte, or the end of the bytes
+        std::size_t lone;    // lone CRs and LFs, each of which grows by one byte to CR LF
+        std::uint64_t width; // columns of the widest line
+    };
+
+    // Finds the line starts (as they will be once every break is CR LF) and the text's end.
+    Scan scanLines(std::string_view bytes);
+    // Turns the lone breaks of the first `rawEnd` bytes of `text` into CR LF, in place; `text`
+    // has room for `lone` more bytes.
+    void widenLoneBreaks(char* text, std::size_t rawEnd, std::size_t lone) const;
+
     static constexpr std::uint32_t kTabFlag = std::uint32_t{1} << 31;
     static constexpr std::uint32_t kOffsetMask = kTabFlag - 1;
     static_assert(kMaxCapacity <= kOffsetMask);

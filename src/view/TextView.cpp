@@ -1,7 +1,7 @@
 #include "view/TextView.h"
 
-#include "platform/ReadWholeFile.h"
 #include "text/Cp437.h"
+#include "text/Words.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,14 +43,6 @@ CellFont chooseCellFont()
     return {mono, {8, 12}};
 }
 
-bool isWordByte(unsigned char byte)
-{
-    // ASCII letters and digits, and the code page's accented letters and ß.
-    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z')
-        || (byte >= 'a' && byte <= 'z') || byte == '_' || (byte >= 0x80 && byte <= 0xA5)
-        || byte == 0xE1;
-}
-
 int clampToInt(std::uint64_t value)
 {
     return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
@@ -58,8 +50,7 @@ int clampToInt(std::uint64_t value)
 
 } // namespace
 
-TextView::TextView(std::size_t capacity, QWidget* parent)
-    : QAbstractScrollArea(parent), capacity_(std::min(capacity, Document::kMaxCapacity))
+TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     const CellFont font = chooseCellFont();
     letters_ = font.letters;
@@ -73,17 +64,17 @@ TextView::TextView(std::size_t capacity, QWidget* parent)
     updateScrollBars();
 }
 
-void TextView::loadFromFile(const std::string& path)
+bool TextView::setDocument(Document document)
 {
-    Document loaded = Document::fromFileBytes(readWholeFile(path, capacity_), capacity_);
-    if (loaded.text() == document_.text())
-        return;
-    document_ = std::move(loaded);
+    if (document.text() == document_.text())
+        return false;
+    document_ = std::move(document);
     anchor_ = cursor_ = 0;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
+    return true;
 }
 
 void TextView::setBackground(const QColor& colour)
@@ -241,21 +232,9 @@ void TextView::selectAll()
 
 void TextView::selectWordAt(std::size_t offset)
 {
-    const std::string_view text = document_.text();
-    if (offset >= text.size() || text[offset] == '\r' || text[offset] == '\n')
-        return;
-    const auto at = static_cast<unsigned char>(text[offset]);
-    const auto same = [&](char ch) {
-        const auto byte = static_cast<unsigned char>(ch);
-        return isWordByte(at) ? isWordByte(byte) : byte == at;
-    };
-    std::size_t start = offset;
-    while (start > 0 && same(text[start - 1]))
-        --start;
-    std::size_t end = offset + 1;
-    while (end < text.size() && same(text[end]))
-        ++end;
-    select(start, end);
+    const Span word = wordAt(document_.text(), offset);
+    if (word.start != word.end)
+        select(word.start, word.end);
 }
 
 void TextView::copy() const

@@ -21,18 +21,13 @@ class TextView : public QAbstractScrollArea {
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
 
 public:
-    static constexpr std::size_t kDefaultCapacity = Document::kMaxCapacity;
+    explicit TextView(QWidget* parent = nullptr);
 
-    // `capacity`: the longest text, in bytes with CR LF line ends, the view accepts.
-    explicit TextView(std::size_t capacity = kDefaultCapacity, QWidget* parent = nullptr);
-
-    // Replaces the text with the file's (see readWholeFile and Document::fromFileBytes) and
-    // shows its start; text equal to what is shown leaves the view as it is, scroll position
-    // included. Fails with the program's messages; the view then keeps its text.
-    void loadFromFile(const std::string& path);
+    // Shows `document` from its start. Text equal to what is shown leaves the view as it is,
+    // scroll position and selection included. Returns whether the text changed.
+    bool setDocument(Document document);
 
     const Document& document() const { return document_; }
-    std::size_t capacity() const { return capacity_; }
 
     QColor background() const { return background_; }
     void setBackground(const QColor& colour);
@@ -76,7 +71,6 @@ private:
     void selectWordAt(std::size_t offset);
     void copyTo(QClipboard::Mode mode) const;
 
-    std::size_t capacity_;
     Document document_;
     QColor background_{Qt::black};
     QColor textColor_{Qt::white};
