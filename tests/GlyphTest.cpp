@@ -1,4 +1,4 @@
-#include "view/BoxGlyphs.h"
+#include "view/GeometryGlyphs.h"
 #include "view/TextView.h"
 
 #include "TestFiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/BoxGlyphs.h"
+#include "view/GeometryGlyphs.h"
 
 #include <QFont>
 #include <QRgb>
