@@ -1,4 +1,6 @@
+#include "view/Cp437Font.h"
 #include "view/GeometryGlyphs.h"
+#include "view/GlyphAtlas.h"
 #include "view/TextView.h"
 
 #include "TestFiles.h"
@@ -9,6 +11,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace ostrane {
@@ -120,14 +123,87 @@ TEST(GeometryMasks, ShadesCoverAQuarterHalfAndThreeQuarters)
     }
 }
 
+// What a byte looks like in the 8 × 16 cell at one device pixel per font pixel: its letter
+// from the bitmap font, or its geometric glyph drawn where a cell at (column, line) lies.
+std::vector<std::uint8_t> cellAtOne(unsigned char byte, int column = 0, int line = 0)
+{
+    std::vector<std::uint8_t> mask(kFontWidth * kFontHeight);
+    if (isGeometryGlyph(byte)) {
+        drawGeometryGlyph(byte, {kFontWidth, kFontHeight, 1}, std::uint64_t(column) * kFontWidth,
+                          std::uint64_t(line) * kFontHeight, mask.data());
+        return mask;
+    }
+    for (int y = 0; y < kFontHeight; ++y)
+        for (int x = 0; x < kFontWidth; ++x)
+            mask[y * kFontWidth + x] = (kCp437Font[byte][y] >> (7 - x)) & 1;
+    return mask;
+}
+
+TEST(CellGlyphs, EveryByteLooksDifferentExceptTheTwoBlanks)
+{
+    std::map<std::vector<std::uint8_t>, int> seen;
+    for (int byte = 0x01; byte <= 0xFF; ++byte) {
+        const auto [at, fresh] = seen.emplace(cellAtOne(static_cast<unsigned char>(byte)), byte);
+        // The space and the no-break space (0xFF) are both blank in code page 437.
+        if (byte == 0xFF && at->second == ' ')
+            continue;
+        EXPECT_TRUE(fresh) << std::hex << "0x" << byte << " looks like 0x" << at->second;
+    }
+}
+
+TEST(CellGlyphs, GeometricLinesLeaveTheCellWhereTheFontsOwnDo)
+{
+    // So that a letter drawn with lines of its own (┤ in the font, ╡ by geometry...) meets
+    // them. Blocks and lines only: the shades are patterns, not lines.
+    for (int byte = 0xB3; byte <= 0xDF; ++byte) {
+        std::vector<std::uint8_t> font(kFontWidth * kFontHeight);
+        for (int y = 0; y < kFontHeight; ++y)
+            for (int x = 0; x < kFontWidth; ++x)
+                font[y * kFontWidth + x] = (kCp437Font[byte][y] >> (7 - x)) & 1;
+        const std::vector<std::uint8_t> drawn = cellAtOne(static_cast<unsigned char>(byte));
+        for (int i = 0; i < kFontWidth; ++i) {
+            EXPECT_EQ(drawn[i], font[i]) << std::hex << "0x" << byte << " top " << i;
+            const int bottom = (kFontHeight - 1) * kFontWidth + i;
+            EXPECT_EQ(drawn[bottom], font[bottom]) << std::hex << "0x" << byte << " bottom " << i;
+        }
+        for (int i = 0; i < kFontHeight; ++i) {
+            const int left = i * kFontWidth, right = left + kFontWidth - 1;
+            EXPECT_EQ(drawn[left], font[left]) << std::hex << "0x" << byte << " left " << i;
+            EXPECT_EQ(drawn[right], font[right]) << std::hex << "0x" << byte << " right " << i;
+        }
+    }
+}
+
+TEST(CellGlyphs, TheAtlasShowsEachGlyphWholeInTwoColoursAndEnlargesItByWholePixels)
+{
+    const QRgb ink = qRgb(255, 255, 255), paper = qRgb(0, 0, 0);
+    for (const int scale : {1, 2, 3, 4}) {
+        GlyphAtlas atlas;
+        const CellGeometry cell{kFontWidth * scale, kFontHeight * scale, scale};
+        atlas.configure(cell, std::nullopt, ink, paper);
+        for (int byte = 0x01; byte <= 0xFF; ++byte) {
+            const std::vector<std::uint8_t> expected = cellAtOne(static_cast<unsigned char>(byte));
+            const QRgb* pixels = atlas.glyph(static_cast<unsigned char>(byte), false, 0, 0);
+            int wrong = 0;
+            for (int y = 0; y < cell.height; ++y)
+                for (int x = 0; x < cell.width; ++x) {
+                    const bool on = expected[(y / scale) * kFontWidth + x / scale];
+                    wrong += pixels[y * cell.width + x] != (on ? ink : paper);
+                }
+            EXPECT_EQ(wrong, 0) << std::hex << "byte 0x" << byte << std::dec << " at " << scale;
+        }
+    }
+}
+
 // The same rules on what the view paints, at the device-pixel ratio the suite runs with
-// (CTest runs it at 1 and at 2).
-class PaintedGlyphs : public testing::Test {
+// (CTest runs it at 1 and at 2), zoomed to 1× and 3×.
+class PaintedGlyphs : public testing::TestWithParam<int> {
 protected:
     // Shows `text` from the view's top-left corner and grabs the viewport.
     QImage paint(std::string_view text)
     {
-        view.resize(600, 400);
+        view.resize(600 * GetParam(), 400 * GetParam());
+        view.setZoom(GetParam());
         view.setDocument(documentOf(text));
         const QImage image = grabbed(view.viewport());
         const QSizeF cell = view.cellSize() * view.viewport()->devicePixelRatioF();
@@ -150,7 +226,7 @@ protected:
     int cw = 0, ch = 0;
 };
 
-TEST_F(PaintedGlyphs, FullBlocksMakeOneSolidRectangle)
+TEST_P(PaintedGlyphs, FullBlocksMakeOneSolidRectangle)
 {
     const QImage image = paint(" \xDB\xDB\xDB\r\n \xDB\xDB\xDB\r\n \xDB\xDB\xDB\r\n");
     EXPECT_EQ(coverage(image, 1, 0, 3, 3), 1.0);
@@ -159,7 +235,7 @@ TEST_F(PaintedGlyphs, FullBlocksMakeOneSolidRectangle)
     EXPECT_EQ(coverage(image, 1, 3, 3, 1), 0.0);
 }
 
-TEST_F(PaintedGlyphs, LinesRunUnbrokenAcrossCells)
+TEST_P(PaintedGlyphs, LinesRunUnbrokenAcrossCells)
 {
     const QImage image = paint("\xCD\xCD\xCD\xCD\xCD\xCD\r\n"
                                "\xC4\xC4\xC4\xC4\xC4\xC4\r\n"
@@ -219,7 +295,7 @@ int regions(const QImage& image, QRect area, bool inked)
     return count;
 }
 
-TEST_F(PaintedGlyphs, CornersCloseAFrame)
+TEST_P(PaintedGlyphs, CornersCloseAFrame)
 {
     // A double frame and a single one, each with a blank margin around it.
     const QImage image = paint("\r\n"
@@ -235,7 +311,7 @@ TEST_F(PaintedGlyphs, CornersCloseAFrame)
     EXPECT_EQ(regions(image, singleFrame, false), 2);
 }
 
-TEST_F(PaintedGlyphs, ShadesTileWithoutSeams)
+TEST_P(PaintedGlyphs, ShadesTileWithoutSeams)
 {
     std::string text;
     for (const char shade : {'\xB0', '\xB1', '\xB2'})
@@ -246,7 +322,8 @@ TEST_F(PaintedGlyphs, ShadesTileWithoutSeams)
     for (int shade = 0; shade < 3; ++shade) {
         EXPECT_NEAR(coverage(image, 0, shade * 4, 10, 4), expected[shade], 0.03);
         // The dot pattern repeats every 4 dots across and 2 down, across cell borders too.
-        const int dot = std::max(1, static_cast<int>(std::lround(view.viewport()->devicePixelRatioF())));
+        const int dot =
+            static_cast<int>(std::lround(view.viewport()->devicePixelRatioF() * GetParam()));
         for (int y = shade * 4 * ch; y < (shade * 4 + 4) * ch - 2 * dot; ++y)
             for (int x = 0; x < 10 * cw - 4 * dot; ++x) {
                 ASSERT_EQ(ink(image, x, y), ink(image, x + 4 * dot, y)) << x << "," << y;
@@ -255,7 +332,7 @@ TEST_F(PaintedGlyphs, ShadesTileWithoutSeams)
     }
 }
 
-TEST_F(PaintedGlyphs, HalfBlocksSplitTheCellAtTheSameRow)
+TEST_P(PaintedGlyphs, HalfBlocksSplitTheCellAtTheSameRow)
 {
     const QImage image = paint("\xDF\xDC\r\n\xDC\r\n");
     int upperEnd = -1, lowerStart = -1;
@@ -272,7 +349,7 @@ TEST_F(PaintedGlyphs, HalfBlocksSplitTheCellAtTheSameRow)
     EXPECT_EQ(coverage(image, 0, 0, 1, 2), 0.5);
 }
 
-TEST_F(PaintedGlyphs, LettersAreCentredInTheirCells)
+TEST_P(PaintedGlyphs, LettersAreCentredInTheirCells)
 {
     const QImage image = paint(" M \xDB H ");
     for (const int column : {1, 5}) {
@@ -291,6 +368,66 @@ TEST_F(PaintedGlyphs, LettersAreCentredInTheirCells)
     EXPECT_EQ(coverage(image, 0, 0, 1, 1), 0.0);
     EXPECT_EQ(coverage(image, 2, 0, 1, 1), 0.0);
 }
+
+TEST_P(PaintedGlyphs, AccentsAndLettersDiffer)
+{
+    // "Ärger École Österreich Übel ESPAÑA résumé été" above the same words without accents.
+    const std::string accented = "\x8Erger \x90" "cole \x99sterreich \x9A" "bel ESPA\xA5"
+                                 "A r\x82sum\x82 \x82t\x82";
+    const std::string plain = "Arger Ecole Osterreich Ubel ESPANA resume ete";
+    ASSERT_EQ(accented.size(), plain.size());
+    const QImage image = paint(accented + "\r\n" + plain);
+    for (std::size_t column = 0; column < plain.size(); ++column) {
+        if (accented[column] == plain[column])
+            continue;
+        const QRect cell(int(column) * cw, 0, cw, ch);
+        EXPECT_NE(image.copy(cell), image.copy(cell.translated(0, ch)))
+            << "column " << column << ": '" << plain[column] << "' and its accented form";
+    }
+}
+
+// Every byte but the line breaks, the tab and the zero, sixteen to a line, as the view shows
+// them at each zoom: exactly the 8 × 16 cell enlarged by whole pixels, in two colours only.
+TEST(PaintedCells, EveryByteIsItsCellEnlargedAtEachZoom)
+{
+    TextView view;
+    std::string text;
+    std::vector<std::pair<unsigned char, QPoint>> cells; // byte, column and line
+    for (int byte = 0x01; byte <= 0xFF; ++byte) {
+        if (byte == '\t' || byte == '\n' || byte == '\r')
+            continue;
+        const int index = int(cells.size());
+        cells.emplace_back(static_cast<unsigned char>(byte), QPoint(index % 16, index / 16));
+        text += char(byte);
+        if (index % 16 == 15)
+            text += "\r\n";
+    }
+    view.setDocument(documentOf(text));
+    const qreal ratio = view.viewport()->devicePixelRatioF();
+    for (const int zoom : {1, 2, 4}) {
+        view.setZoom(zoom);
+        view.resize(QSize(16 * kFontWidth + 40, 17 * kFontHeight + 40) * zoom);
+        const QImage image = grabbed(view.viewport());
+        const int scale = static_cast<int>(std::lround(ratio * zoom));
+        for (const auto& [byte, at] : cells) {
+            const std::vector<std::uint8_t> expected = cellAtOne(byte, at.x(), at.y());
+            const QPoint origin(at.x() * kFontWidth * scale, at.y() * kFontHeight * scale);
+            int wrong = 0;
+            for (int y = 0; y < kFontHeight * scale; ++y)
+                for (int x = 0; x < kFontWidth * scale; ++x) {
+                    const bool on = expected[(y / scale) * kFontWidth + x / scale];
+                    const QRgb colour = on ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                    wrong += image.pixel(origin + QPoint(x, y)) != colour;
+                }
+            EXPECT_EQ(wrong, 0) << std::hex << "byte 0x" << int(byte) << std::dec << " zoom " << zoom;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, PaintedGlyphs, testing::Values(1, 3),
+                         [](const testing::TestParamInfo<int>& param) {
+                             return "x" + std::to_string(param.param);
+                         });
 
 } // namespace
 } // namespace ostrane

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -165,6 +166,61 @@ TEST_F(TextViewTest, KeysAndTheWheelScroll)
     EXPECT_EQ(horizontal()->value(), 3 * step);
     wheel({0, 120}, {});
     EXPECT_EQ(vertical()->value(), step);
+}
+
+TEST_F(TextViewTest, ZoomStepsFromOneToFourKeepingTheTopLeftCellAndTheWindowSize)
+{
+    view.show();
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += std::string(500, 'x') + "\n";
+    load(text);
+    vertical()->setValue(120);
+    horizontal()->setValue(40);
+    const QSize windowSize = view.size();
+    const QSizeF cell = view.cellSize();
+
+    const auto wheel = [&](int angle) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers extra = {}) {
+        return [this, k, extra] { QTest::keyClick(&view, k, Qt::ControlModifier | extra); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int zoom;
+    } cases[] = {
+        {"ctrl +", key(Qt::Key_Plus), 2},
+        {"ctrl shift + (on a layout where + is shifted)", key(Qt::Key_Plus, Qt::ShiftModifier), 3},
+        {"ctrl =", key(Qt::Key_Equal), 4},
+        {"ctrl = at 4x", key(Qt::Key_Equal), 4},
+        {"ctrl -", key(Qt::Key_Minus), 3},
+        {"ctrl 0", key(Qt::Key_0), 1},
+        {"ctrl - at 1x", key(Qt::Key_Minus), 1},
+        {"keypad ctrl +", key(Qt::Key_Plus, Qt::KeypadModifier), 2},
+        {"wheel away, one notch", [&] { wheel(120); }, 3},
+        {"wheel half a notch waits", [&] { wheel(60); }, 3},
+        {"wheel the other half", [&] { wheel(60); }, 4},
+        {"wheel away at 4x", [&] { wheel(120); }, 4},
+        {"wheel towards, three notches", [&] { wheel(-360); }, 1},
+        {"wheel towards at 1x", [&] { wheel(-120); }, 1},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        EXPECT_EQ(view.zoom(), c.zoom) << c.name;
+        EXPECT_EQ(view.cellSize(), cell * c.zoom) << c.name;
+        EXPECT_EQ(vertical()->value(), 120) << c.name;
+        EXPECT_EQ(horizontal()->value(), 40) << c.name;
+        // The ranges count the lines and columns that fit at this zoom.
+        EXPECT_EQ(vertical()->maximum(), 301 - visibleRows()) << c.name;
+        EXPECT_EQ(vertical()->pageStep(), visibleRows()) << c.name;
+        EXPECT_EQ(horizontal()->maximum(), 500 - visibleColumns()) << c.name;
+        EXPECT_EQ(view.size(), windowSize) << c.name;
+    }
 }
 
 TEST_F(TextViewTest, TheMouseSelectsAndTheKeysCopyAsUtf8)

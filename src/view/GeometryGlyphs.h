@@ -15,7 +15,7 @@ bool isShade(unsigned char byte);
 struct CellGeometry {
     int width;  // device pixels
     int height; // device pixels
-    int unit;   // device pixels per pattern dot: 1 at device-pixel ratio 1, 2 at ratio 2
+    int unit;   // device pixels per pattern dot and font pixel: the whole part of ratio × zoom
 };
 
 // Writes the glyph of `byte` into `mask` (width × height bytes, row by row): 1 where the text

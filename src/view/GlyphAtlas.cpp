@@ -1,12 +1,14 @@
 #include "view/GlyphAtlas.h"
 
 #include "text/Cp437.h"
+#include "view/Cp437Font.h"
 
 #include <QImage>
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
+#include <numeric>
 
 namespace ostrane {
 
@@ -18,27 +20,38 @@ constexpr int kShadePeriodY = 2;
 
 } // namespace
 
-void GlyphAtlas::configure(CellGeometry cell, const QFont& letters, QRgb text, QRgb background)
+void GlyphAtlas::configure(CellGeometry cell, const std::optional<QFont>& outline, QRgb text,
+                           QRgb background)
 {
     if (cell.width == cell_.width && cell.height == cell_.height && cell.unit == cell_.unit
-        && letters == letters_ && text == text_ && background == background_ && !pixels_.empty())
+        && outline == outline_ && text == text_ && background == background_
+        && pixels_.capacity() != 0)
         return;
     cell_ = cell;
-    letters_ = letters;
+    outline_ = outline;
     text_ = text;
     background_ = background;
-    const int phases = kShadePeriodX * cell.unit * kShadePeriodY * cell.unit;
+    // Cells start at multiples of the cell size, so a shade meets only the pattern phases
+    // those multiples reach.
+    const int periodX = kShadePeriodX * cell.unit, periodY = kShadePeriodY * cell.unit;
+    const int phases = periodX / std::gcd(cell.width, periodX)
+        * (periodY / std::gcd(cell.height, periodY));
     const std::size_t maxSlots = plain_.size() + std::size_t{2} * 3 * phases;
-    pixels_.assign(maxSlots * cell.width * cell.height, 0);
+    const std::size_t size = static_cast<std::size_t>(cell.width) * cell.height;
+    // Only the slots rendered are ever written, so a large cell costs the memory of the
+    // glyphs on screen, not of every glyph it could show.
+    pixels_ = std::vector<QRgb>();
+    pixels_.reserve(maxSlots * size);
     slots_ = 0;
     plain_.fill(nullptr);
     shades_.clear();
-    mask_.resize(static_cast<std::size_t>(cell.width) * cell.height);
+    mask_.resize(size);
 }
 
 QRgb* GlyphAtlas::newSlot()
 {
     const std::size_t size = static_cast<std::size_t>(cell_.width) * cell_.height;
+    pixels_.resize(pixels_.size() + size);
     return pixels_.data() + size * slots_++;
 }
 
@@ -69,27 +82,59 @@ void GlyphAtlas::render(unsigned char byte, bool selected, std::uint64_t originX
 {
     const QRgb ink = selected ? background_ : text_;
     const QRgb paper = selected ? text_ : background_;
-    const int w = cell_.width, h = cell_.height;
-    if (isGeometryGlyph(byte)) {
+    if (isGeometryGlyph(byte))
+        renderGeometry(byte, originX, originY, ink, paper, into);
+    else
+        renderLetter(byte, ink, paper, into);
+}
+
+void GlyphAtlas::renderGeometry(unsigned char byte, std::uint64_t originX,
+                                std::uint64_t originY, QRgb ink, QRgb paper, QRgb* into)
+{
+    const int w = cell_.width, h = cell_.height, unit = cell_.unit;
+    if (w % unit != 0 || h % unit != 0) {
         drawGeometryGlyph(byte, cell_, originX, originY, mask_.data());
         for (std::size_t i = 0; i < mask_.size(); ++i)
             into[i] = mask_[i] ? ink : paper;
         return;
     }
-    QImage image(reinterpret_cast<uchar*>(into), w, h, w * 4, QImage::Format_RGB32);
-    image.fill(paper);
+    const CellGeometry small{w / unit, h / unit, 1};
+    drawGeometryGlyph(byte, small, originX / unit, originY / unit, mask_.data());
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = mask_.data() + (y / unit) * small.width;
+        for (int x = 0; x < w; ++x)
+            into[y * w + x] = row[x / unit] ? ink : paper;
+    }
+}
+
+void GlyphAtlas::renderLetter(unsigned char byte, QRgb ink, QRgb paper, QRgb* into) const
+{
+    const int w = cell_.width, h = cell_.height;
+    std::fill(into, into + static_cast<std::size_t>(w) * h, paper);
+    if (!outline_) {
+        const int unit = cell_.unit;
+        const int left = (w - kFontWidth * unit) / 2, top = (h - kFontHeight * unit) / 2;
+        const Cp437Glyph& rows = kCp437Font[byte];
+        for (int y = std::max(0, top); y < std::min(h, top + kFontHeight * unit); ++y) {
+            const unsigned bits = rows[static_cast<std::size_t>((y - top) / unit)];
+            for (int x = std::max(0, left); x < std::min(w, left + kFontWidth * unit); ++x)
+                if (bits & (0x80u >> ((x - left) / unit)))
+                    into[y * w + x] = ink;
+        }
+        return;
+    }
     const char32_t character = cp437ToUnicode(byte);
     if (character == U' ' || character == U'\u00A0')
         return;
+    QImage image(reinterpret_cast<uchar*>(into), w, h, w * 4, QImage::Format_RGB32);
     const QString text = QString::fromUcs4(&character, 1);
     QPainter painter(&image);
-    painter.setFont(letters_);
+    painter.setFont(*outline_);
     painter.setPen(QColor(ink));
     painter.setClipRect(0, 0, w, h);
     // Centred in the cell, and clipped to it: across by the glyph's advance, down by the span
-    // from the top of a capital to the bottom of a descender, so that neither is cut off in a
-    // cell lower than the font's own line height.
-    const QFontMetricsF metrics(letters_);
+    // from the top of a capital to the bottom of a descender.
+    const QFontMetricsF metrics(*outline_);
     const qreal baseline = (h + metrics.capHeight() - metrics.descent()) / 2;
     const qreal left = (w - metrics.horizontalAdvance(text)) / 2;
     painter.drawText(QPointF(std::round(left), std::round(baseline)), text);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -14,10 +15,17 @@ namespace ostrane {
 
 // Every glyph the view shows, rendered once per cell size and colours into cell-sized pixel
 // blocks, so that painting a frame is copying pixels. Glyphs are rendered when first needed.
+//
+// Letters come from the code page 437 bitmap font, each font pixel a square of cell.unit
+// device pixels, centred in the cell; or, when `outline` is given, from that font at the cell's
+// size. Whenever the cell is a whole number of units across and down, the geometric glyphs
+// are drawn one device pixel per unit and enlarged the same way, so that their lines stay
+// where the letters' own lines are.
 class GlyphAtlas {
 public:
     // Drops every rendered glyph when the cell, the letters' font or a colour changes.
-    void configure(CellGeometry cell, const QFont& letters, QRgb text, QRgb background);
+    void configure(CellGeometry cell, const std::optional<QFont>& outline, QRgb text,
+                   QRgb background);
 
     // The pixels (cell width × cell height, row by row) of the glyph of `byte`, in inverted
     // colours when `selected`. (originX, originY) is the cell's top-left corner in device
@@ -30,11 +38,15 @@ private:
     void render(unsigned char byte, bool selected, std::uint64_t originX, std::uint64_t originY,
                 QRgb* into);
 
+    void renderGeometry(unsigned char byte, std::uint64_t originX, std::uint64_t originY,
+                        QRgb ink, QRgb paper, QRgb* into);
+    void renderLetter(unsigned char byte, QRgb ink, QRgb paper, QRgb* into) const;
+
     CellGeometry cell_{0, 0, 1};
-    QFont letters_;
+    std::optional<QFont> outline_;
     QRgb text_ = 0;
     QRgb background_ = 0;
-    std::vector<QRgb> pixels_; // reserved up front, so slots never move
+    std::vector<QRgb> pixels_; // grows into room reserved up front, so slots never move
     std::size_t slots_ = 0;
     std::array<QRgb*, 512> plain_{}; // by byte, then selected
     std::unordered_map<std::uint32_t, QRgb*> shades_; // by byte, selection and pattern phase

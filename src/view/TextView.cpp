@@ -2,10 +2,10 @@
 
 #include "text/Cp437.h"
 #include "text/Words.h"
+#include "view/Cp437Font.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -22,13 +22,13 @@ namespace ostrane {
 namespace {
 
 struct CellFont {
-    QFont letters;
+    std::optional<QFont> outline;
     QSize cell; // logical pixels
 };
 
-// The pictures are drawn for the OEM terminal font "Termina2" at 11 pixels; when it is
-// installed its metrics make the cell. Otherwise the cell has that font's classic 8 × 12 shape
-// and the letters come from the system's monospace font.
+// The pictures were drawn on text screens of 8 × 16 cells, and the letters come from a bitmap
+// font made for that cell. An installed OEM terminal font "Termina2" still sets the cell and
+// the letters, from its own metrics.
 CellFont chooseCellFont()
 {
     QFont oem(QStringLiteral("Termina2"));
@@ -37,10 +37,7 @@ CellFont chooseCellFont()
         const QFontMetrics metrics(oem);
         return {oem, {metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()}};
     }
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(11);
-    mono.setHintingPreference(QFont::PreferFullHinting);
-    return {mono, {8, 12}};
+    return {std::nullopt, {kFontWidth, kFontHeight}};
 }
 
 int clampToInt(std::uint64_t value)
@@ -53,7 +50,7 @@ int clampToInt(std::uint64_t value)
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     const CellFont font = chooseCellFont();
-    letters_ = font.letters;
+    outline_ = font.outline;
     logicalCell_ = font.cell;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -91,10 +88,12 @@ void TextView::setTextColor(const QColor& colour)
 
 CellGeometry TextView::deviceCell() const
 {
-    const qreal ratio = viewport()->devicePixelRatioF();
-    return {std::max(1, static_cast<int>(std::lround(logicalCell_.width() * ratio))),
-            std::max(1, static_cast<int>(std::lround(logicalCell_.height() * ratio))),
-            std::max(1, static_cast<int>(std::lround(ratio)))};
+    const qreal scale = viewport()->devicePixelRatioF() * zoom_;
+    // A font pixel is a whole number of device pixels, the most that fit: at a fractional
+    // scale the letters keep their shapes, centred in the slightly larger cell.
+    return {std::max(1, static_cast<int>(std::lround(logicalCell_.width() * scale))),
+            std::max(1, static_cast<int>(std::lround(logicalCell_.height() * scale))),
+            std::max(1, static_cast<int>(std::floor(scale + 1e-6)))};
 }
 
 QSizeF TextView::cellSize() const
@@ -106,10 +105,27 @@ QSizeF TextView::cellSize() const
 
 void TextView::prepareAtlas(const CellGeometry& cell)
 {
-    QFont letters = letters_;
-    letters.setPixelSize(std::max(1, static_cast<int>(std::lround(
-                                         letters_.pixelSize() * viewport()->devicePixelRatioF()))));
-    atlas_.configure(cell, letters, textColor_.rgb(), background_.rgb());
+    std::optional<QFont> outline = outline_;
+    if (outline) {
+        const qreal scale = viewport()->devicePixelRatioF() * zoom_;
+        outline->setPixelSize(
+            std::max(1, static_cast<int>(std::lround(outline_->pixelSize() * scale))));
+    }
+    atlas_.configure(cell, outline, textColor_.rgb(), background_.rgb());
+}
+
+void TextView::setZoom(int zoom)
+{
+    zoom = std::clamp(zoom, 1, kMaxZoom);
+    if (zoom == zoom_)
+        return;
+    const int line = verticalScrollBar()->value();
+    const int column = horizontalScrollBar()->value();
+    zoom_ = zoom;
+    updateScrollBars();
+    verticalScrollBar()->setValue(line);
+    horizontalScrollBar()->setValue(column);
+    viewport()->update();
 }
 
 void TextView::updateScrollBars()
@@ -266,6 +282,15 @@ void TextView::keyPressEvent(QKeyEvent* event)
         selectAll();
         return;
     }
+    if (control) {
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: setZoom(zoom_ + 1); return;
+        case Qt::Key_Minus: setZoom(zoom_ - 1); return;
+        case Qt::Key_0: setZoom(1); return;
+        default: break;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
     case Qt::Key_Down: vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
@@ -339,6 +364,16 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TextView::wheelEvent(QWheelEvent* event)
 {
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A notch away from the user zooms in, one step per notch.
+        const QPoint angle = event->angleDelta();
+        zoomWheelRemainder_ += angle.y() != 0 ? angle.y() : angle.x();
+        const int steps = zoomWheelRemainder_ / 120;
+        zoomWheelRemainder_ -= steps * 120;
+        setZoom(zoom_ + steps);
+        return;
+    }
     // 120 is one notch of a wheel; finer wheels and touch pads add up to notches.
     QPoint delta = wheelRemainder_ + event->angleDelta();
     if (event->modifiers() & Qt::ShiftModifier && delta.x() == 0)
@@ -348,7 +383,6 @@ void TextView::wheelEvent(QWheelEvent* event)
     const int lines = QApplication::wheelScrollLines();
     verticalScrollBar()->setValue(verticalScrollBar()->value() - notches.y() * lines);
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - notches.x() * lines);
-    event->accept();
 }
 
 } // namespace ostrane

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <optional>
 #include <string>
 
 namespace ostrane {
@@ -34,8 +35,14 @@ public:
     QColor textColor() const { return textColor_; }
     void setTextColor(const QColor& colour);
 
-    // The cell in logical pixels.
+    // The cell in logical pixels, zoom included.
     QSizeF cellSize() const;
+
+    // Whole-number magnification of the cell, 1 to 4 (Ctrl + wheel, Ctrl + + / = / -,
+    // Ctrl + 0). The line and column at the top left stay there; the window keeps its size.
+    static constexpr int kMaxZoom = 4;
+    int zoom() const { return zoom_; }
+    void setZoom(int zoom);
 
     // The selection as offsets into the text, start before end.
     std::size_t selectionStart() const { return std::min(anchor_, cursor_); }
@@ -74,14 +81,16 @@ private:
     Document document_;
     QColor background_{Qt::black};
     QColor textColor_{Qt::white};
-    QFont letters_;
+    std::optional<QFont> outline_; // letters from an installed font instead of the bitmap
     QSize logicalCell_;
+    int zoom_ = 1;
     GlyphAtlas atlas_;
     QImage frame_;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
     bool selecting_ = false;
     QPoint wheelRemainder_;
+    int zoomWheelRemainder_ = 0;
 };
 
 } // namespace ostrane
