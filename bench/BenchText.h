@@ -22,24 +22,4 @@ std::string makeDenseArt(int columns, int lines);
 // padded to 80 columns, repeated across to `columns` and down to `lines`.
 std::string tileArt(const std::string& first, const std::string& second, int columns, int lines);
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it when this goes.
-class TempFolder {
-public:
-    TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-// The corpus folder: $OSTRANE_CORPUS, else the one this build was configured beside.
-std::string corpusFolder();
-
 } // namespace ostrane::bench

@@ -2,6 +2,7 @@
 // floor run in the same process on the same file: reading it in 1 MiB chunks and counting
 // '\n', the least any loader must do.
 #include "BenchText.h"
+#include "TestFiles.h"
 
 #include "platform/ReadWholeFile.h"
 #include "text/Document.h"
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    const ostrane::bench::TempFolder folder;
+    const TempDir folder;
     struct Case {
         const char* name;
         std::size_t size;
@@ -152,7 +153,7 @@ int main(int argc, char** argv)
     };
     std::vector<std::string> paths;
     for (const Case& c : cases) {
-        paths.push_back(folder.file(std::string(c.name) + ".nfo"));
+        paths.push_back(folder.path(std::string(c.name) + ".nfo"));
         ostrane::bench::writeNfoText(paths.back(), c.size, c.ends);
     }
     std::vector<char> buffer(MiB);

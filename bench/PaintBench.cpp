@@ -3,6 +3,7 @@
 // view its paint event and copies the result into the window's backing store, as for a frame
 // on screen, less only the hand-over to the display server.
 #include "BenchText.h"
+#include "TestFiles.h"
 
 #include "platform/ReadWholeFile.h"
 #include "view/TextView.h"
@@ -14,6 +15,9 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -78,14 +82,17 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, qtArgv);
 
     namespace b = ostrane::bench;
-    const b::TempFolder folder;
+    const std::optional<std::filesystem::path> art = corpusFolder();
+    if (!art) {
+        std::fprintf(stderr, "no corpus folder: set OSTRANE_CORPUS\n");
+        return 1;
+    }
+    const TempDir folder;
     // 240 columns fill 1920 pixels of 8-pixel cells; 400 lines leave room to scroll.
-    const std::string corpus = folder.file("corpus-art.asc");
-    b::writeFile(corpus, b::tileArt(b::readFile(b::corpusFolder() + "/x84-top-caciq-bi.asc"),
-                                    b::readFile(b::corpusFolder() + "/x84-top-b5-mngle.asc"), 240,
-                                    400));
-    const std::string dense = folder.file("dense-art.asc");
-    b::writeFile(dense, b::makeDenseArt(240, 400));
+    const std::string corpus = folder.write(
+        "corpus-art.asc", b::tileArt(readBytes(*art / "x84-top-caciq-bi.asc"),
+                                     readBytes(*art / "x84-top-b5-mngle.asc"), 240, 400));
+    const std::string dense = folder.write("dense-art.asc", b::makeDenseArt(240, 400));
 
     auto* view = new TextView;
     view->show();

@@ -11,12 +11,6 @@ namespace {
 
 using namespace ostrane;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::size_t entries(const std::string& folder)
 {
     const std::filesystem::directory_iterator all(folder);
@@ -29,7 +23,7 @@ TEST(AtomicFileTest, ReplacesContentAndKeepsPermissions)
     const std::string path = dir.write("settings", "old content that is longer");
     ::chmod(path.c_str(), 0600);
     ASSERT_TRUE(writeFileAtomically(path, "new"));
-    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(readBytes(path), "new");
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
@@ -40,7 +34,7 @@ TEST(AtomicFileTest, NewFileIsReadableByAll)
 {
     TempDir dir;
     ASSERT_TRUE(writeFileAtomically(dir.path("new"), std::string_view("a\0b", 3)));
-    EXPECT_EQ(readFile(dir.path("new")), std::string("a\0b", 3));
+    EXPECT_EQ(readBytes(dir.path("new")), std::string("a\0b", 3));
     struct stat status {};
     ASSERT_EQ(::stat(dir.path("new").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
@@ -54,7 +48,7 @@ TEST(AtomicFileTest, RefusedWritesLeaveNothingBehind)
     // A folder in the file's place cannot be replaced by a file.
     std::filesystem::create_directory(dir.path("folder"));
     EXPECT_FALSE(writeFileAtomically(dir.path("folder"), "data"));
-    EXPECT_EQ(readFile(blocker), "kept");
+    EXPECT_EQ(readBytes(blocker), "kept");
     EXPECT_EQ(entries(dir.path("")), 2u);
 }
 

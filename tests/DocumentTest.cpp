@@ -100,35 +100,6 @@ TEST(Document, LongLinesAndManyLines)
     EXPECT_EQ(tall.lineStart(999'999), 999'999u * 4);
 }
 
-// The plain rules, a byte at a time, for comparing with the scan on inputs of every shape.
-struct Expected {
-    std::string text;
-    std::vector<std::size_t> starts{0};
-    std::uint64_t width = 0;
-};
-
-Expected expectedOf(std::string_view raw)
-{
-    Expected e;
-    std::uint64_t column = 0;
-    for (std::size_t i = 0; i < raw.size() && raw[i] != '\0'; ++i) {
-        const char ch = raw[i];
-        if (ch == '\r' || ch == '\n') {
-            e.text += "\r\n";
-            if (ch == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
-                ++i;
-            e.width = std::max(e.width, column);
-            column = 0;
-            e.starts.push_back(e.text.size());
-            continue;
-        }
-        e.text += ch;
-        column = ch == '\t' ? nextTabStop(column) : column + 1;
-    }
-    e.width = std::max(e.width, column);
-    return e;
-}
-
 TEST(Document, AgreesWithThePlainRulesOnRandomText)
 {
     // Few distinct bytes, so that breaks, tabs and zeros fall on and around the scan's 64-byte
@@ -141,12 +112,12 @@ TEST(Document, AgreesWithThePlainRulesOnRandomText)
             ch = alphabet[random() % sizeof alphabet];
         if (round % 5 == 0 && !raw.empty())
             raw[random() % raw.size()] = '\0';
-        const Expected expected = expectedOf(raw);
+        const ExpectedView expected = expectedViewOf(raw);
         const Document doc = documentOf(raw);
         ASSERT_EQ(doc.text(), expected.text) << "round " << round;
-        ASSERT_EQ(doc.lineCount(), expected.starts.size()) << "round " << round;
-        for (std::size_t line = 0; line < expected.starts.size(); ++line)
-            ASSERT_EQ(doc.lineStart(line), expected.starts[line]) << "round " << round;
+        ASSERT_EQ(doc.lineCount(), expected.lineStarts.size()) << "round " << round;
+        for (std::size_t line = 0; line < expected.lineStarts.size(); ++line)
+            ASSERT_EQ(doc.lineStart(line), expected.lineStarts[line]) << "round " << round;
         ASSERT_EQ(doc.width(), expected.width) << "round " << round;
     }
 }

@@ -356,7 +356,7 @@ TEST_P(PaintedGlyphs, LettersAreCentredInTheirCells)
         int left = cw, right = -1, top = ch, bottom = -1;
         for (int y = 0; y < ch; ++y)
             for (int x = 0; x < cw; ++x)
-                if (qGray(image.pixel(column * cw + x, y)) > 96) {
+                if (isInk(image.pixel(column * cw + x, y))) {
                     left = std::min(left, x), right = std::max(right, x);
                     top = std::min(top, y), bottom = std::max(bottom, y);
                 }

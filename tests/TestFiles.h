@@ -1,59 +1,52 @@
 #pragma once
 
+// Shared by the tests and the benchmarks (the ostrane_test_support library).
+
 #include "text/Document.h"
 
-#include <cstring>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// A folder of its own for one test, removed afterwards.
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it when this goes.
 class TempDir {
 public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrane-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
+    TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() { std::filesystem::remove_all(path_); }
+    ~TempDir();
 
     // Writes `bytes` to the file `name` in the folder and returns its path.
-    std::string write(const std::string& name, std::string_view bytes) const
-    {
-        const std::filesystem::path file = path_ / name;
-        std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        return file.string();
-    }
+    std::string write(const std::string& name, std::string_view bytes) const;
     std::string path(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
 };
 
+// The folder of real code page 437 files: $OSTRANE_CORPUS, else the one beside the source
+// tree; nothing when it is not there.
+std::optional<std::filesystem::path> corpusFolder();
+
+std::string readBytes(const std::filesystem::path& file);
+
 // A buffer holding `bytes`, as reading a file gives it.
-inline ostrane::TextBuffer bufferOf(std::string_view bytes)
-{
-    ostrane::TextBuffer buffer;
-    buffer.reserve(bytes.size() + 1);
-    std::memcpy(buffer.data(), bytes.data(), bytes.size());
-    buffer.resize(bytes.size());
-    return buffer;
-}
+ostrane::TextBuffer bufferOf(std::string_view bytes);
 
 // The view text of a file holding `bytes`.
-inline ostrane::Document documentOf(std::string_view bytes,
-                                    std::size_t capacity = ostrane::Document::kMaxCapacity)
-{
-    return ostrane::Document::fromFileBytes(bufferOf(bytes), capacity);
-}
+ostrane::Document documentOf(std::string_view bytes,
+                             std::size_t capacity = ostrane::Document::kMaxCapacity);
 
-// The folder of real code page 437 files that the tests read.
-inline std::filesystem::path corpus()
-{
-    const char* dir = std::getenv("OSTRANE_CORPUS");
-    return dir ? dir : "../shared/corpus/files";
-}
+// What the view must hold for a file's bytes, worked out a byte at a time with none of the
+// program's code: the bytes before the first zero, every line break (CR LF, LF or CR) as CR LF,
+// where each line starts, and the widest line in columns, a tab reaching the next multiple of 8.
+struct ExpectedView {
+    std::string text;
+    std::vector<std::size_t> lineStarts{0};
+    std::uint64_t width = 0;
+};
+ExpectedView expectedViewOf(std::string_view bytes);

@@ -13,8 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace ostrane {
 namespace {
@@ -283,11 +282,9 @@ TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)
     const qreal ratio = view.viewport()->devicePixelRatioF();
     const QSizeF cell = view.cellSize() * ratio;
     const auto inked = [&](int column, int line) {
-        for (int y = int(line * cell.height()); y < int((line + 1) * cell.height()); ++y)
-            for (int x = int(column * cell.width()); x < int((column + 1) * cell.width()); ++x)
-                if (qGray(image.pixel(x, y)) > 96)
-                    return true;
-        return false;
+        return hasInk(image, QRect(QPoint(int(column * cell.width()), int(line * cell.height())),
+                                   QPoint(int((column + 1) * cell.width()) - 1,
+                                          int((line + 1) * cell.height()) - 1)));
     };
     EXPECT_TRUE(inked(8, 0));
     for (int column = 1; column < 8; ++column)
@@ -307,31 +304,22 @@ TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)
 
 TEST_F(TextViewTest, ShowsEveryCorpusFileAsItsBytes)
 {
+    const std::optional<std::filesystem::path> folder = corpusFolder();
+    if (!folder)
+        GTEST_SKIP() << "no corpus folder (OSTRANE_CORPUS)";
     view.show();
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus())) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // What the view must hold: the bytes before the first zero, every line break as CR LF.
-        std::string expected;
-        std::size_t lines = 1;
-        for (std::size_t i = 0; i < raw.size() && raw[i] != '\0'; ++i) {
-            if (raw[i] == '\r' || raw[i] == '\n') {
-                expected += "\r\n";
-                ++lines;
-                if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
-                    ++i;
-            } else {
-                expected += raw[i];
-            }
-        }
+    for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
+        const std::string raw = readBytes(entry.path());
+        const ExpectedView expected = expectedViewOf(raw);
         view.setDocument(documentOf(raw));
-        EXPECT_EQ(view.document().text(), expected) << entry.path();
-        EXPECT_EQ(view.document().lineCount(), lines) << entry.path();
-        // Painting the end of it, where the widest line and the last lines are.
+        EXPECT_EQ(view.document().text(), expected.text) << entry.path();
+        EXPECT_EQ(view.document().lineCount(), expected.lineStarts.size()) << entry.path();
+        // Painted at its end, where the widest line and the last lines are, under the
+        // sanitizers.
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
         view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
-        EXPECT_FALSE(grabbed(view.viewport()).isNull());
+        grabbed(view.viewport());
         ++files;
     }
     EXPECT_GT(files, 80);

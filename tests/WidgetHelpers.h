@@ -50,3 +50,20 @@ inline QImage grabbed(QWidget* widget)
 {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+// Whether a pixel of white text on black is ink. Letters may be smoothed, so a pixel counts from
+// a grey above 96.
+inline bool isInk(QRgb pixel)
+{
+    return qGray(pixel) > 96;
+}
+
+// Whether any pixel of `area` (device pixels) is ink.
+inline bool hasInk(const QImage& image, QRect area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (isInk(image.pixel(x, y)))
+                return true;
+    return false;
+}

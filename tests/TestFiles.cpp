@@ -1,0 +1,85 @@
+#include "TestFiles.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "ostrane-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a folder like " + pattern);
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::write(const std::string& name, std::string_view bytes) const
+{
+    const std::filesystem::path file = path_ / name;
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + file.string());
+    return file.string();
+}
+
+std::optional<std::filesystem::path> corpusFolder()
+{
+    const char* set = std::getenv("OSTRANE_CORPUS");
+    const std::filesystem::path folder = set && *set ? set : OSTRANE_DEFAULT_CORPUS;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return std::nullopt;
+    return folder;
+}
+
+std::string readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ostrane::TextBuffer bufferOf(std::string_view bytes)
+{
+    ostrane::TextBuffer buffer;
+    buffer.reserve(bytes.size() + 1);
+    std::memcpy(buffer.data(), bytes.data(), bytes.size());
+    buffer.resize(bytes.size());
+    return buffer;
+}
+
+ostrane::Document documentOf(std::string_view bytes, std::size_t capacity)
+{
+    return ostrane::Document::fromFileBytes(bufferOf(bytes), capacity);
+}
+
+ExpectedView expectedViewOf(std::string_view bytes)
+{
+    ExpectedView e;
+    std::uint64_t column = 0;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        const char ch = bytes[i];
+        if (ch == '\r' || ch == '\n') {
+            if (ch == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            e.text += "\r\n";
+            e.lineStarts.push_back(e.text.size());
+            e.width = std::max(e.width, column);
+            column = 0;
+            continue;
+        }
+        e.text += ch;
+        column = ch == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    }
+    e.width = std::max(e.width, column);
+    return e;
+}
