@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "Unit2.h"
 #include "platform/ErrorBox.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ostrane.png")));
 
     ostrane::TForm1 Form1(firstArgument);
+    ostrane::Tform2 form2(Form1);
+    Form1.useAboutBox(form2);
     Form1.show();
     QApplication::exec();
     return 0;

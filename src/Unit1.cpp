@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Unit2.h"
 #include "platform/ErrorBox.h"
 #include "platform/ReadWholeFile.h"
 
@@ -40,7 +41,7 @@ TForm1::TForm1(std::string firstArgument)
     Fondnoir1 = addMenuItem("Fond &noir");
     Fondblanc1 = addMenuItem("Fond &blanc");
     N2 = PopupMenu1->addSeparator();
-    Apropos1 = addMenuItem("&A propos...");
+    Apropos1 = addMenuItem("&A propos...", &TForm1::Apropos1Click);
     Quitter1 = addMenuItem("&Quitter", &TForm1::Quitter1Click);
     Fondnoir1->setCheckable(true);
     Fondnoir1->setChecked(true);
@@ -60,13 +61,35 @@ QAction* TForm1::addMenuItem(const char* caption, void (TForm1::*handler)())
     return item;
 }
 
+void TForm1::useAboutBox(Tform2& form2)
+{
+    form2_ = &form2;
+    connect(form2_, &Tform2::closed, this, &TForm1::takeFocusBack);
+}
+
 void TForm1::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && activationPending_) {
-        activationPending_ = false;
-        runHandler([this] { FormActivate(); });
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        runPendingActivation();
+}
+
+void TForm1::runPendingActivation()
+{
+    if (!activationPending_)
+        return;
+    activationPending_ = false;
+    runHandler([this] { FormActivate(); });
+}
+
+void TForm1::takeFocusBack()
+{
+    // Asked for here rather than left to the window manager, which may pick another window.
+    activationPending_ = true;
+    if (isActiveWindow())
+        runPendingActivation();
+    else
+        activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -96,6 +119,12 @@ void TForm1::FormActivate()
 {
     if (!firstArgument_.empty())
         Memo1->setDocument(readDocument(firstArgument_));
+}
+
+void TForm1::Apropos1Click()
+{
+    form2_->show();
+    form2_->activateWindow();
 }
 
 void TForm1::FormClose() {}

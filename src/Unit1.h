@@ -12,6 +12,8 @@ class QMenu;
 
 namespace ostrane {
 
+class Tform2;
+
 // The main window: the text view over the whole client area, and the context menu that holds
 // every command.
 class TForm1 : public QWidget {
@@ -35,7 +37,11 @@ public:
     void Button1Click();
     void Quitter1Click();
     void FormActivate();
+    void Apropos1Click();
     void FormClose();
+
+    // The about box that "&A propos..." shows; it hands the focus back when it closes.
+    void useAboutBox(Tform2& form2);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -43,10 +49,14 @@ protected:
 
 private:
     QAction* addMenuItem(const char* caption, void (TForm1::*handler)() = nullptr);
+    void runPendingActivation();
+    void takeFocusBack();
 
     const std::string firstArgument_;
-    // FormActivate runs at the first activation only; error boxes, the file dialog, the menu
-    // and other programs also hand the focus back, and must not run it again.
+    Tform2* form2_ = nullptr;
+    // FormActivate runs at the first activation and when the about box hands the focus back;
+    // error boxes, the file dialog, the menu and other programs also give the focus back, and
+    // must not run it again.
     bool activationPending_ = true;
 };
 

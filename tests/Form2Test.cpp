@@ -1,0 +1,273 @@
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include "AppInfo.h"
+#include "TestFiles.h"
+#include "WidgetHelpers.h"
+#include "picture/JpegDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace ostrane {
+namespace {
+
+TEST(Form2, LayoutAsDrawn)
+{
+    QWidget Form1;
+    Tform2 form2(Form1);
+
+    EXPECT_EQ(form2.windowTitle(), "A propos...");
+    EXPECT_EQ(form2.size(), QSize(313, 222));
+    EXPECT_EQ(form2.minimumSize(), form2.maximumSize()) << "the box is not resizable";
+    const Qt::WindowFlags flags = form2.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(form2.isVisible());
+    EXPECT_FALSE(form2.isModal());
+    EXPECT_EQ(form2.font().pixelSize(), 11);
+
+    EXPECT_EQ(form2.Bevel1->geometry(), QRect(8, 8, 297, 169));
+    EXPECT_EQ(form2.Bevel1->frameShape(), QFrame::Box);
+    EXPECT_EQ(form2.Bevel1->frameShadow(), QFrame::Sunken);
+
+    const struct {
+        const char* name;
+        QWidget* widget;
+        QRect geometry;
+        const char* text;
+        int pixelSize;
+        bool bold, underline;
+    } components[] = {
+        {"Label1", form2.Label1, {64, 16, 186, 29}, "Ostrane 2.2", 24, true, false},
+        {"Image1", form2.Image1, {96, 128, 114, 41}, nullptr, 11, false, false},
+        {"Label4", form2.Label4, {16, 56, 281, 57},
+         "Ce programme est gratuit : vous pouvez le copier et le partager librement.", 11, false,
+         false},
+        {"Label5", form2.Label5, {16, 112, 81, 13}, "Fait par Korrin :", 11, false, false},
+        {"Label2", form2.Label2, {96, 112, 126, 13}, kContactAddress, 11, false, true},
+        {"OKBtn", form2.OKBtn, {80, 184, 153, 33}, "OK", 13, true, false},
+    };
+    // Creation order is drawing order: each one lies over those before it.
+    QWidget* below = form2.Bevel1;
+    for (const auto& c : components) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.widget->geometry(), c.geometry);
+        EXPECT_EQ(c.widget->font().bold(), c.bold);
+        EXPECT_EQ(c.widget->font().underline(), c.underline);
+        EXPECT_EQ(form2.children().indexOf(c.widget), form2.children().indexOf(below) + 1);
+        below = c.widget;
+
+        if (!c.text)
+            continue;
+        QString text;
+        int wrap = 0;
+        if (auto* label = qobject_cast<QLabel*>(c.widget)) {
+            text = label->text();
+            EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+            wrap = label->wordWrap() ? Qt::TextWordWrap : 0;
+        } else {
+            text = static_cast<QPushButton*>(c.widget)->text();
+        }
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+        // The whole text shows in the component's own size: at the size drawn, or else at the
+        // largest size that fits when the font standing in for "MS Sans Serif" is wider.
+        const auto fits = [&](int pixelSize) {
+            QFont font = c.widget->font();
+            font.setPixelSize(pixelSize);
+            const QRect needed = QFontMetrics(font).boundingRect(
+                QRect(QPoint(0, 0), c.geometry.size()), wrap, text);
+            return needed.width() <= c.geometry.width() && needed.height() <= c.geometry.height();
+        };
+        const int size = c.widget->font().pixelSize();
+        EXPECT_TRUE(fits(size)) << text.toStdString();
+        EXPECT_LE(size, c.pixelSize);
+        if (size < c.pixelSize) {
+            EXPECT_FALSE(fits(size + 1)) << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(form2.Label4->wordWrap());
+    EXPECT_EQ(form2.Label2->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(form2.Label2->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(form2.OKBtn->isDefault());
+    EXPECT_EQ(form2.OKBtn->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    // OK is the only button and the only stop for the keyboard: no cancel button.
+    EXPECT_EQ(form2.findChildren<QAbstractButton*>(), QList<QAbstractButton*>{form2.OKBtn});
+    EXPECT_TRUE(form2.findChildren<QDialogButtonBox*>().isEmpty());
+    for (QWidget* child : form2.findChildren<QWidget*>()) {
+        if (child != form2.OKBtn) {
+            EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
+        }
+    }
+}
+
+TEST(Form2, TheBadgeShowsPixelForPixel)
+{
+    QFile file(QStringLiteral(":/badge.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string failure;
+    const QImage badge = decodeJpeg(file.readAll(), failure).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(badge.size(), QSize(114, 41)) << failure;
+
+    QWidget Form1;
+    Tform2 form2(Form1);
+    const QImage shown = grabbed(form2.Image1);
+    // At a device-pixel ratio of 2 each picture pixel becomes a 2x2 square of its own colour,
+    // not a blur of its neighbours.
+    const int ratio = qRound(form2.Image1->devicePixelRatioF());
+    ASSERT_EQ(shown.size(), badge.size() * ratio);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), badge.pixel(x / ratio, y / ratio)) << x << "," << y;
+}
+
+// Records the URLs the program asks the desktop to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened += url; }
+};
+
+class AboutBox : public testing::Test {
+protected:
+    AboutBox() { Form1.useAboutBox(form2); }
+
+    void SetUp() override
+    {
+        Form1.show();
+        Form1.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1));
+    }
+    void open()
+    {
+        Form1.Apropos1->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form2));
+        ASSERT_FALSE(Form1.isEnabled());
+    }
+    std::string shown() const { return std::string(Form1.Memo1->document().text()); }
+
+    TempDir dir;
+    const std::string path = dir.write("release.nfo", "first\n");
+    TForm1 Form1{path};
+    Tform2 form2{Form1};
+};
+
+TEST_F(AboutBox, OpensCentredOverADisabledWindow)
+{
+    open();
+    EXPECT_TRUE(form2.isVisible());
+    const QScreen* screen = Form1.screen();
+    EXPECT_LE((form2.frameGeometry().center() - screen->geometry().center()).manhattanLength(), 1);
+    EXPECT_TRUE(form2.OKBtn->hasFocus());
+
+    // No menu on the disabled window, by the mouse or by the menu key.
+    QTest::mouseClick(Form1.Memo1->viewport(), Qt::RightButton, {}, QPoint(50, 40));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(50, 40),
+                            Form1.Memo1->viewport()->mapToGlobal(QPoint(50, 40)));
+    QApplication::sendEvent(Form1.Memo1->viewport(), &click);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                          Form1.Memo1->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(Form1.Memo1, &key);
+    QTest::qWait(50);
+    EXPECT_FALSE(Form1.PopupMenu1->isVisible());
+}
+
+TEST_F(AboutBox, EveryWayOfClosingHandsTheFocusBackAndActivatesTheWindowOnceMore)
+{
+    const struct {
+        const char* how;
+        std::function<void(Tform2&)> close;
+    } ways[] = {
+        {"a click on OK", [](Tform2& box) { QTest::mouseClick(box.OKBtn, Qt::LeftButton); }},
+        {"Enter", [](Tform2& box) { QTest::keyClick(&box, Qt::Key_Return); }},
+        {"Enter on the keypad",
+         [](Tform2& box) { QTest::keyClick(&box, Qt::Key_Enter, Qt::KeypadModifier); }},
+        // What the caption's close button and Alt+F4 ask of the window.
+        {"the window's close command", [](Tform2& box) { box.windowHandle()->close(); }},
+    };
+    int round = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        for (int time = 1; time <= 3; ++time, ++round) {
+            SCOPED_TRACE(time);
+            // The activation reads the command-line file again.
+            const std::string text = "round " + std::to_string(round) + "\n";
+            dir.write("release.nfo", text);
+            open();
+            EXPECT_NE(shown(), text);
+            way.close(form2);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Form1.isActiveWindow(); }));
+            EXPECT_FALSE(form2.isVisible());
+            EXPECT_TRUE(Form1.isEnabled());
+            EXPECT_EQ(shown(), text.substr(0, text.size() - 1) + "\r\n");
+        }
+    }
+}
+
+TEST_F(AboutBox, TheActivationRunsExactlyOnceAfterEachClose)
+{
+    // A missing file makes each activation show one error box: the boxes count the runs.
+    std::filesystem::remove(path);
+    int boxes = 0;
+    const OnModal count([&](QWidget* modal) {
+        ++boxes;
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    for (int time = 1; time <= 3; ++time) {
+        open();
+        form2.OKBtn->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes == time; }));
+        // The focus coming back from the error box must not run the activation again.
+        Form1.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1));
+        QTest::qWait(50);
+        EXPECT_EQ(boxes, time);
+    }
+}
+
+TEST_F(AboutBox, EscapeDoesNothing)
+{
+    open();
+    QTest::keyClick(&form2, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_TRUE(form2.isVisible());
+    EXPECT_FALSE(Form1.isEnabled());
+    form2.OKBtn->click();
+}
+
+TEST_F(AboutBox, TheAddressOpensAMailToItAndTheBoxStays)
+{
+    const UrlRecorder desktop;
+    open();
+    QTest::mouseClick(form2.Label5, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(desktop.opened.isEmpty()) << "only the address is a link";
+    QTest::mouseClick(form2.Label2, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().toString(),
+              QStringLiteral("mailto:") + QString::fromUtf8(kContactAddress));
+    EXPECT_TRUE(form2.isVisible());
+    EXPECT_FALSE(Form1.isEnabled());
+    form2.OKBtn->click();
+}
+
+} // namespace
+} // namespace ostrane
+
+#include "Form2Test.moc"
