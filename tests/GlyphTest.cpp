@@ -10,6 +10,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -191,6 +192,48 @@ TEST(CellGlyphs, TheAtlasShowsEachGlyphWholeInTwoColoursAndEnlargesItByWholePixe
                     wrong += pixels[y * cell.width + x] != (on ? ink : paper);
                 }
             EXPECT_EQ(wrong, 0) << std::hex << "byte 0x" << byte << std::dec << " at " << scale;
+        }
+    }
+}
+
+TEST(CellGlyphs, BetweenWholeScalesEveryByteStaysWholeDistinctAndTwoColoured)
+{
+    const QRgb ink = qRgb(255, 255, 255), paper = qRgb(0, 0, 0);
+    // Ratio 1.25 and 1.5, and 2.5 (ratio 1.25 at 2×).
+    for (const CellGeometry cell : {CellGeometry{10, 20, 1}, CellGeometry{12, 24, 1},
+                                    CellGeometry{20, 40, 2}}) {
+        SCOPED_TRACE(describe(cell));
+        GlyphAtlas atlas;
+        atlas.configure(cell, std::nullopt, ink, paper);
+        std::map<std::vector<QRgb>, int> seen;
+        for (int byte = 0x01; byte <= 0xFF; ++byte) {
+            const QRgb* pixels = atlas.glyph(static_cast<unsigned char>(byte), false, 0, 0);
+            const std::vector<QRgb> glyph(pixels, pixels + cell.width * cell.height);
+            EXPECT_EQ(std::count(glyph.begin(), glyph.end(), ink)
+                          + std::count(glyph.begin(), glyph.end(), paper),
+                      long(glyph.size()))
+                << std::hex << "0x" << byte;
+            const auto [at, fresh] = seen.emplace(glyph, byte);
+            EXPECT_TRUE(fresh || (byte == 0xFF && at->second == ' '))
+                << std::hex << "0x" << byte << " looks like 0x" << at->second;
+            if (isGeometryGlyph(static_cast<unsigned char>(byte)))
+                continue;
+            // No pixel of the letter is lost: each lit font pixel lights device pixels whose
+            // share of the cell is where it lies in the font's.
+            const std::vector<std::uint8_t> font = cellAtOne(static_cast<unsigned char>(byte));
+            for (int fy = 0; fy < kFontHeight; ++fy)
+                for (int fx = 0; fx < kFontWidth; ++fx) {
+                    if (!font[fy * kFontWidth + fx])
+                        continue;
+                    bool lit = false;
+                    for (int y = fy * cell.height / kFontHeight;
+                         y < (fy + 1) * cell.height / kFontHeight; ++y)
+                        for (int x = fx * cell.width / kFontWidth;
+                             x < (fx + 1) * cell.width / kFontWidth; ++x)
+                            lit = lit || glyph[y * cell.width + x] == ink;
+                    EXPECT_TRUE(lit) << std::hex << "0x" << byte << std::dec << " at " << fx
+                                     << "," << fy;
+                }
         }
     }
 }

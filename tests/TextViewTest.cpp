@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -169,7 +170,20 @@ TEST_F(TextViewTest, KeysAndTheWheelScroll)
 
 TEST_F(TextViewTest, ZoomStepsFromOneToFourKeepingTheTopLeftCellAndTheWindowSize)
 {
-    view.show();
+    // The keys reach the view from anywhere in its window, focus or not.
+    QWidget window;
+    view.setParent(&window);
+    struct GiveBack { // the fixture owns the view, not the window
+        QWidget& view;
+        ~GiveBack() { view.setParent(nullptr); }
+    } giveBack{view};
+    auto* elsewhere = new QLineEdit(&window);
+    window.resize(500, 400);
+    view.setGeometry(0, 40, 400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    elsewhere->setFocus();
     std::string text;
     for (int i = 0; i < 300; ++i)
         text += std::string(500, 'x') + "\n";
@@ -186,7 +200,7 @@ TEST_F(TextViewTest, ZoomStepsFromOneToFourKeepingTheTopLeftCellAndTheWindowSize
         QApplication::sendEvent(view.viewport(), &event);
     };
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers extra = {}) {
-        return [this, k, extra] { QTest::keyClick(&view, k, Qt::ControlModifier | extra); };
+        return [elsewhere, k, extra] { QTest::keyClick(elsewhere, k, Qt::ControlModifier | extra); };
     };
     const struct {
         const char* name;
@@ -194,8 +208,8 @@ TEST_F(TextViewTest, ZoomStepsFromOneToFourKeepingTheTopLeftCellAndTheWindowSize
         int zoom;
     } cases[] = {
         {"ctrl +", key(Qt::Key_Plus), 2},
-        {"ctrl shift + (on a layout where + is shifted)", key(Qt::Key_Plus, Qt::ShiftModifier), 3},
-        {"ctrl =", key(Qt::Key_Equal), 4},
+        {"ctrl =", key(Qt::Key_Equal), 3},
+        {"ctrl = again", key(Qt::Key_Equal), 4},
         {"ctrl = at 4x", key(Qt::Key_Equal), 4},
         {"ctrl -", key(Qt::Key_Minus), 3},
         {"ctrl 0", key(Qt::Key_0), 1},

@@ -112,13 +112,13 @@ void GlyphAtlas::renderLetter(unsigned char byte, QRgb ink, QRgb paper, QRgb* in
     const int w = cell_.width, h = cell_.height;
     std::fill(into, into + static_cast<std::size_t>(w) * h, paper);
     if (!outline_) {
-        const int unit = cell_.unit;
-        const int left = (w - kFontWidth * unit) / 2, top = (h - kFontHeight * unit) / 2;
-        const Cp437Glyph& rows = kCp437Font[byte];
-        for (int y = std::max(0, top); y < std::min(h, top + kFontHeight * unit); ++y) {
-            const unsigned bits = rows[static_cast<std::size_t>((y - top) / unit)];
-            for (int x = std::max(0, left); x < std::min(w, left + kFontWidth * unit); ++x)
-                if (bits & (0x80u >> ((x - left) / unit)))
+        // Each device pixel takes the font pixel under its centre: at a whole-number scale
+        // every font pixel becomes an exact square, and between whole numbers the letters
+        // still fill the cell, a few rows and columns of their pixels doubled.
+        for (int y = 0; y < h; ++y) {
+            const unsigned bits = kCp437Font[byte][(2 * y + 1) * kFontHeight / (2 * h)];
+            for (int x = 0; x < w; ++x)
+                if (bits & (0x80u >> ((2 * x + 1) * kFontWidth / (2 * w))))
                     into[y * w + x] = ink;
         }
         return;

@@ -16,11 +16,10 @@ namespace ostrane {
 // Every glyph the view shows, rendered once per cell size and colours into cell-sized pixel
 // blocks, so that painting a frame is copying pixels. Glyphs are rendered when first needed.
 //
-// Letters come from the code page 437 bitmap font, each font pixel a square of cell.unit
-// device pixels, centred in the cell; or, when `outline` is given, from that font at the cell's
-// size. Whenever the cell is a whole number of units across and down, the geometric glyphs
-// are drawn one device pixel per unit and enlarged the same way, so that their lines stay
-// where the letters' own lines are.
+// Letters come from the code page 437 bitmap font stretched over the cell by whole device
+// pixels; or, when `outline` is given, from that font at the cell's size. Whenever the cell is
+// a whole number of units across and down, the geometric glyphs are drawn one device pixel per
+// unit and enlarged, so that their lines stay where the letters' own lines are.
 class GlyphAtlas {
 public:
     // Drops every rendered glyph when the cell, the letters' font or a colour changes.

@@ -4,6 +4,7 @@
 #include "text/Words.h"
 #include "view/Cp437Font.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -58,6 +59,18 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The zoom keys work wherever the focus is in the window, as in any viewer.
+    const auto zoomKeys = [this](QList<QKeySequence> keys, int change) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, change] { setZoom(change == 0 ? 1 : zoom_ + change); });
+        addAction(action);
+    };
+    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, +1);
+    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, -1);
+    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
     updateScrollBars();
 }
 
@@ -89,8 +102,7 @@ void TextView::setTextColor(const QColor& colour)
 CellGeometry TextView::deviceCell() const
 {
     const qreal scale = viewport()->devicePixelRatioF() * zoom_;
-    // A font pixel is a whole number of device pixels, the most that fit: at a fractional
-    // scale the letters keep their shapes, centred in the slightly larger cell.
+    // Shade dots and the pixels of the geometric glyphs are whole numbers of device pixels.
     return {std::max(1, static_cast<int>(std::lround(logicalCell_.width() * scale))),
             std::max(1, static_cast<int>(std::lround(logicalCell_.height() * scale))),
             std::max(1, static_cast<int>(std::floor(scale + 1e-6)))};
@@ -281,15 +293,6 @@ void TextView::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
         return;
-    }
-    if (control) {
-        switch (event->key()) {
-        case Qt::Key_Plus:
-        case Qt::Key_Equal: setZoom(zoom_ + 1); return;
-        case Qt::Key_Minus: setZoom(zoom_ - 1); return;
-        case Qt::Key_0: setZoom(1); return;
-        default: break;
-        }
     }
     switch (event->key()) {
     case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
