@@ -60,17 +60,17 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The zoom keys work wherever the focus is in the window, as in any viewer.
-    const auto zoomKeys = [this](QList<QKeySequence> keys, int change) {
+    const auto onKeys = [this](QList<QKeySequence> keys, auto act) {
         auto* action = new QAction(this);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this,
-                [this, change] { setZoom(change == 0 ? 1 : zoom_ + change); });
+        connect(action, &QAction::triggered, this, act);
         addAction(action);
     };
-    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, +1);
-    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, -1);
-    zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+           [this] { setZoom(zoom_ + 1); });
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { setZoom(zoom_ - 1); });
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { setZoom(1); });
     updateScrollBars();
 }
 
