@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 namespace ostrane {
 namespace {
@@ -159,6 +160,10 @@ void Tform2::keyPressEvent(QKeyEvent* event)
 
 void Tform2::showEvent(QShowEvent* event)
 {
+    // It belongs to the main window, which the window manager keeps it above, and it does not
+    // keep the program running once the main window has closed.
+    if (windowHandle() && Form1_.windowHandle())
+        windowHandle()->setTransientParent(Form1_.windowHandle());
     // Centred on the screen every time it is shown.
     if (!event->spontaneous()) {
         if (const QScreen* screen = Form1_.screen()) {

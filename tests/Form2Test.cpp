@@ -158,7 +158,9 @@ protected:
     void open()
     {
         Form1.Apropos1->trigger();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form2));
+        // Not qWaitForWindowActive: a window counts as active for it as soon as the window it
+        // belongs to is.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form2; }));
         ASSERT_FALSE(Form1.isEnabled());
     }
     std::string shown() const { return std::string(Form1.Memo1->document().text()); }
@@ -240,6 +242,19 @@ TEST_F(AboutBox, TheActivationRunsExactlyOnceAfterEachClose)
         QTest::qWait(50);
         EXPECT_EQ(boxes, time);
     }
+}
+
+TEST_F(AboutBox, ClosingTheMainWindowEndsTheProgramWhileTheBoxIsOpen)
+{
+    // The window manager can close the main window even while it is disabled; the box left
+    // on screen must not keep the program running.
+    open();
+    QTimer::singleShot(0, &Form1, [this] { Form1.windowHandle()->close(); });
+    QTimer stillRunning;
+    stillRunning.callOnTimeout([] { QApplication::exit(1); });
+    stillRunning.start(10'000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(Form1.isVisible());
 }
 
 TEST_F(AboutBox, EscapeDoesNothing)
