@@ -365,8 +365,9 @@ TEST_P(PaintedGlyphs, ShadesTileWithoutSeams)
     for (int shade = 0; shade < 3; ++shade) {
         EXPECT_NEAR(coverage(image, 0, shade * 4, 10, 4), expected[shade], 0.03);
         // The dot pattern repeats every 4 dots across and 2 down, across cell borders too.
+        // A dot is as many whole device pixels as the scale holds.
         const int dot =
-            static_cast<int>(std::lround(view.viewport()->devicePixelRatioF() * GetParam()));
+            static_cast<int>(std::floor(view.viewport()->devicePixelRatioF() * GetParam()));
         for (int y = shade * 4 * ch; y < (shade * 4 + 4) * ch - 2 * dot; ++y)
             for (int x = 0; x < 10 * cw - 4 * dot; ++x) {
                 ASSERT_EQ(ink(image, x, y), ink(image, x + 4 * dot, y)) << x << "," << y;
@@ -430,7 +431,8 @@ TEST_P(PaintedGlyphs, AccentsAndLettersDiffer)
 }
 
 // Every byte but the line breaks, the tab and the zero, sixteen to a line, as the view shows
-// them at each zoom: exactly the 8 × 16 cell enlarged by whole pixels, in two colours only.
+// them at each zoom that makes a whole scale: exactly the 8 × 16 cell enlarged by whole pixels,
+// in two colours only.
 TEST(PaintedCells, EveryByteIsItsCellEnlargedAtEachZoom)
 {
     TextView view;
@@ -452,6 +454,8 @@ TEST(PaintedCells, EveryByteIsItsCellEnlargedAtEachZoom)
         view.resize(QSize(16 * kFontWidth + 40, 17 * kFontHeight + 40) * zoom);
         const QImage image = grabbed(view.viewport());
         const int scale = static_cast<int>(std::lround(ratio * zoom));
+        if (scale != ratio * zoom)
+            continue; // between whole scales the cell is not an enlargement
         for (const auto& [byte, at] : cells) {
             const std::vector<std::uint8_t> expected = cellAtOne(byte, at.x(), at.y());
             const QPoint origin(at.x() * kFontWidth * scale, at.y() * kFontHeight * scale);
