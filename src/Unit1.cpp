@@ -64,7 +64,7 @@ QAction* TForm1::addMenuItem(const char* caption, void (TForm1::*handler)())
 void TForm1::useAboutBox(Tform2& form2)
 {
     form2_ = &form2;
-    connect(form2_, &Tform2::closed, this, &TForm1::takeFocusBack);
+    connect(form2_, &Tform2::closing, this, &TForm1::takeFocusBack);
 }
 
 void TForm1::changeEvent(QEvent* event)

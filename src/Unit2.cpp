@@ -143,11 +143,11 @@ void Tform2::changeEvent(QEvent* event)
 
 void Tform2::closeEvent(QCloseEvent* event)
 {
-    // OK, the caption's close button and Alt+F4 all come here.
+    // OK, the caption's close button and Alt+F4 all come here. The main window asks for the
+    // focus before this box hides, so the window manager does not hand it elsewhere first.
     runHandler([this] { FormClose(); });
+    Q_EMIT closing();
     QDialog::closeEvent(event);
-    if (!isVisible())
-        Q_EMIT closed();
 }
 
 void Tform2::keyPressEvent(QKeyEvent* event)

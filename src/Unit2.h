@@ -32,8 +32,8 @@ public:
     void Label2Click();
 
 Q_SIGNALS:
-    // The box has closed and is hidden: the main window may take the focus back.
-    void closed();
+    // The box is closing, and the main window may take the focus back.
+    void closing();
 
 protected:
     void changeEvent(QEvent* event) override;
