@@ -320,7 +320,8 @@ TEST_F(TextViewTest, ShowsEveryCorpusFileAsItsBytes)
 {
     const std::optional<std::filesystem::path> folder = corpusFolder();
     if (!folder)
-        GTEST_SKIP() << "no corpus folder (OSTRANE_CORPUS)";
+        GTEST_SKIP() << "no shared corpus of real files beside the repository "
+                        "(../shared/corpus/files): not checked";
     view.show();
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
