@@ -68,3 +68,22 @@ view_shows() {
   }
   wait_for 20 copied_matches
 }
+
+# True while process $1 has a visible popup menu.
+menu_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+
+# Ends process $1, whose main window is $2, by "&Quitter" in its context menu, which writes
+# nothing; fails when the menu does not open or the process does not end.
+quit_through_menu() {
+  local pid=$1 window=$2
+  xdotool mousemove --window "$window" 400 250 click 3
+  wait_for 20 menu_open "$pid" || return 1
+  xdotool key q
+  wait_for 20 eval '! kill -0 "$pid" 2>/dev/null'
+}
