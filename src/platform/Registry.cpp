@@ -1,0 +1,180 @@
+#include "platform/Registry.h"
+
+#include "platform/AtomicFile.h"
+#include "text/Failure.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ostrane {
+
+namespace {
+
+// Far beyond any store this program writes; a larger file is left alone rather than read into
+// memory at every activation.
+constexpr std::size_t kLargestStore = std::size_t{64} << 20;
+
+// The file's bytes; empty when there is no file; nothing when there is one that cannot be read
+// (a folder, a FIFO, a device, too large, refused), which must then not be replaced either.
+std::optional<std::string> readStore(const std::string& path)
+{
+    // Non-blocking, so that a FIFO in the file's place does not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional<std::string>("") : std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+        && static_cast<std::size_t>(info.st_size) <= kLargestStore) {
+        bytes.emplace();
+        char chunk[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 || bytes->size() + static_cast<std::size_t>(got) > kLargestStore) {
+                bytes.reset();
+                break;
+            }
+            if (got == 0)
+                break;
+            bytes->append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool replaceStore(const std::string& path, const RegistryText& store)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash != std::string::npos && makeFolders(path.substr(0, slash))
+           && writeFileAtomically(path, store.write());
+}
+
+Failure cannotSetData(std::string_view name)
+{
+    return Failure("Echec à la définition des données pour '" + std::string(name) + "'");
+}
+
+} // namespace
+
+std::string userStorePath()
+{
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        config = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        config = std::string(home) + "/.config";
+    else
+        return {};
+    return config + "/ostrane/HKEY_CURRENT_USER.reg";
+}
+
+Registry::~Registry()
+{
+    closeKey();
+}
+
+void Registry::setRootKey(RootKey root)
+{
+    closeKey();
+    switch (root) {
+    case RootKey::HKEY_CURRENT_USER:
+        rootName_ = "HKEY_CURRENT_USER";
+        storePath_ = userStorePath();
+        break;
+    }
+}
+
+bool Registry::openKey(std::string_view path)
+{
+    std::string full;
+    if (!path.empty() && path.front() == '\\')
+        full = rootName_ + std::string(path);
+    else if (!key_)
+        full = rootName_ + "\\" + std::string(path);
+    else
+        full = *key_ + "\\" + std::string(path);
+    closeKey();
+
+    if (storePath_.empty())
+        storePath_ = userStorePath();
+    std::optional<std::string> bytes = storePath_.empty() ? std::nullopt : readStore(storePath_);
+    if (!bytes)
+        return false;
+    store_ = RegistryText::parse(*bytes);
+    if (!store_.hasKey(full)) {
+        RegistryText created = store_;
+        if (!created.addKey(full) || !replaceStore(storePath_, created))
+            return false;
+        store_ = std::move(created);
+    }
+    key_ = std::move(full);
+    return true;
+}
+
+const RegistryValue* Registry::find(std::string_view name) const
+{
+    return key_ ? store_.findValue(*key_, name) : nullptr;
+}
+
+bool Registry::valueExists(std::string_view name) const
+{
+    return find(name) != nullptr;
+}
+
+std::uint32_t Registry::getDataType(std::string_view name) const
+{
+    const RegistryValue* value = find(name);
+    return value ? value->type : REG_NONE;
+}
+
+std::int32_t Registry::readInteger(std::string_view name) const
+{
+    const RegistryValue* value = find(name);
+    if (!value || value->type != REG_DWORD)
+        throw Failure("Type de données incorrect pour '" + std::string(name) + "'");
+    std::uint32_t number = 0;
+    for (int i = 3; i >= 0; --i)
+        number = number << 8 | static_cast<unsigned char>(value->data[static_cast<std::size_t>(i)]);
+    return static_cast<std::int32_t>(number);
+}
+
+void Registry::writeInteger(std::string_view name, std::int32_t value)
+{
+    const auto number = static_cast<std::uint32_t>(value);
+    std::string data;
+    for (int shift = 0; shift < 32; shift += 8)
+        data += static_cast<char>(number >> shift & 0xFF);
+    write({std::string(name), REG_DWORD, std::move(data)});
+}
+
+void Registry::writeString(std::string_view name, std::string_view value)
+{
+    write({std::string(name), REG_SZ, std::string(value)});
+}
+
+void Registry::write(RegistryValue value)
+{
+    // The file is read again, so that what another program changed since the key was opened
+    // is kept too.
+    const std::string name = value.name;
+    std::optional<std::string> bytes = key_ ? readStore(storePath_) : std::nullopt;
+    if (!bytes)
+        throw cannotSetData(name);
+    RegistryText updated = RegistryText::parse(*bytes);
+    if (!updated.setValue(*key_, std::move(value)) || !replaceStore(storePath_, updated))
+        throw cannotSetData(name);
+    store_ = std::move(updated);
+}
+
+void Registry::closeKey()
+{
+    key_.reset();
+}
+
+} // namespace ostrane

@@ -1,0 +1,470 @@
+#include "platform/RegistryText.h"
+
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace ostrane {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
+// Long hex data is folded onto continuation lines, as the registry editor does, so that a
+// person can read the file.
+constexpr std::size_t kFoldColumn = 76;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+char folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i]))
+            return false;
+    return true;
+}
+
+std::string foldedName(std::string_view name)
+{
+    std::string result(name);
+    for (char& c : result)
+        c = folded(c);
+    return result;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+struct PhysicalLine {
+    std::string_view content; // without its line end
+    std::string_view end;
+    std::size_t next;         // where the following line starts
+};
+
+PhysicalLine lineAt(std::string_view bytes, std::size_t at)
+{
+    const std::size_t feed = bytes.find('\n', at);
+    if (feed == std::string_view::npos)
+        return {bytes.substr(at), {}, bytes.size()};
+    const bool cr = feed > at && bytes[feed - 1] == '\r';
+    const std::size_t contentEnd = cr ? feed - 1 : feed;
+    return {bytes.substr(at, contentEnd - at), bytes.substr(contentEnd, feed + 1 - contentEnd),
+            feed + 1};
+}
+
+// Reads one value entry ("name"=data), which hex data may continue over further lines ending
+// in a backslash.
+class ValueReader {
+public:
+    ValueReader(std::string_view bytes, const PhysicalLine& first) : bytes_(bytes), line_(first) {}
+
+    std::optional<RegistryValue> read()
+    {
+        RegistryValue value;
+        skipBlanks();
+        if (peek() == '@') {
+            ++at_;
+        } else if (!readQuoted(value.name)) {
+            return std::nullopt;
+        }
+        skipBlanks();
+        if (peek() != '=')
+            return std::nullopt;
+        ++at_;
+        skipBlanks();
+        if (peek() == '"') {
+            value.type = REG_SZ;
+            if (!readQuoted(value.data))
+                return std::nullopt;
+        } else if (takePrefix("dword:")) {
+            value.type = REG_DWORD;
+            if (!readDword(value.data))
+                return std::nullopt;
+        } else if (takePrefix("hex")) {
+            if (!readHexType(value.type) || !readHexBytes(value.data))
+                return std::nullopt;
+            if (value.type == REG_DWORD && value.data.size() != 4)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+        skipBlanks();
+        if (at_ != line_.content.size())
+            return std::nullopt;
+        return value;
+    }
+
+    // The last physical line the entry took.
+    const PhysicalLine& lastLine() const { return line_; }
+
+private:
+    char peek() const { return at_ < line_.content.size() ? line_.content[at_] : '\0'; }
+    bool atEnd() const { return at_ == line_.content.size(); }
+    void skipBlanks()
+    {
+        while (!atEnd() && isBlank(line_.content[at_]))
+            ++at_;
+    }
+
+    bool takePrefix(std::string_view prefix)
+    {
+        if (line_.content.size() - at_ < prefix.size()
+            || !sameName(line_.content.substr(at_, prefix.size()), prefix))
+            return false;
+        at_ += prefix.size();
+        return true;
+    }
+
+    // A double-quoted string with the format's two escapes, \\ and \".
+    bool readQuoted(std::string& into)
+    {
+        if (peek() != '"')
+            return false;
+        ++at_;
+        while (!atEnd()) {
+            const char c = line_.content[at_++];
+            if (c == '"')
+                return true;
+            if (c == '\\') {
+                if (atEnd() || (peek() != '\\' && peek() != '"'))
+                    return false;
+                into += line_.content[at_++];
+            } else {
+                into += c;
+            }
+        }
+        return false;
+    }
+
+    // One to eight hex digits.
+    bool readNumber(std::uint32_t& number)
+    {
+        number = 0;
+        std::size_t digits = 0;
+        for (int d; (d = hexDigit(peek())) >= 0; ++at_, ++digits)
+            number = number << 4 | static_cast<std::uint32_t>(d);
+        return digits >= 1 && digits <= 8;
+    }
+
+    bool readDword(std::string& into)
+    {
+        std::uint32_t number;
+        if (!readNumber(number))
+            return false;
+        for (int shift = 0; shift < 32; shift += 8)
+            into += static_cast<char>(number >> shift & 0xFF);
+        return true;
+    }
+
+    // After "hex": ":" for binary data, or "(N):" for a value of type N.
+    bool readHexType(std::uint32_t& type)
+    {
+        type = REG_BINARY;
+        if (peek() == '(') {
+            ++at_;
+            if (!readNumber(type) || peek() != ')')
+                return false;
+            ++at_;
+        }
+        if (peek() != ':')
+            return false;
+        ++at_;
+        return true;
+    }
+
+    // Comma-separated bytes of one or two hex digits; after a comma, a backslash at the end of
+    // the line continues the list on the next one.
+    bool readHexBytes(std::string& into)
+    {
+        skipBlanks();
+        if (atEnd())
+            return true;
+        for (;;) {
+            const int high = hexDigit(peek());
+            if (high < 0)
+                return false;
+            ++at_;
+            int byte = high;
+            if (const int low = hexDigit(peek()); low >= 0) {
+                byte = high << 4 | low;
+                ++at_;
+            }
+            into += static_cast<char>(byte);
+            skipBlanks();
+            if (atEnd())
+                return true;
+            if (peek() != ',')
+                return false;
+            ++at_;
+            skipBlanks();
+            if (peek() == '\\') {
+                ++at_;
+                skipBlanks();
+                if (!atEnd() || line_.next == bytes_.size())
+                    return false;
+                line_ = lineAt(bytes_, line_.next);
+                at_ = 0;
+                skipBlanks();
+            }
+        }
+    }
+
+    std::string_view bytes_;
+    PhysicalLine line_;
+    std::size_t at_ = 0;
+};
+
+bool fitsOneLine(std::string_view text)
+{
+    return text.find('\n') == std::string_view::npos;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string result = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            result += '\\';
+        result += c;
+    }
+    return result + '"';
+}
+
+std::string hexNumber(std::uint32_t number, int width)
+{
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), kDigits[number & 0xF]);
+        number >>= 4;
+    } while (number != 0);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    return digits;
+}
+
+// The entry's text, without its final line end; `lineEnd` goes inside folded hex data.
+std::string valueText(const RegistryValue& value, std::string_view lineEnd)
+{
+    std::string text = value.name.empty() ? "@" : quoted(value.name);
+    text += '=';
+    if (value.type == REG_SZ && fitsOneLine(value.data))
+        return text + quoted(value.data);
+    if (value.type == REG_DWORD && value.data.size() == 4) {
+        std::uint32_t number = 0;
+        for (int i = 3; i >= 0; --i)
+            number = number << 8 | static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]);
+        return text + "dword:" + hexNumber(number, 8);
+    }
+    // Anything else, a text with a line break included, as its bytes.
+    text += value.type == REG_BINARY ? "hex:" : "hex(" + hexNumber(value.type, 1) + "):";
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < value.data.size(); ++i) {
+        text += hexNumber(static_cast<unsigned char>(value.data[i]), 2);
+        if (i + 1 == value.data.size())
+            break;
+        text += ',';
+        if (text.size() - lineStart >= kFoldColumn) {
+            text += '\\';
+            text += lineEnd;
+            lineStart = text.size();
+            text += "  ";
+        }
+    }
+    return text;
+}
+
+bool writablePath(std::string_view path)
+{
+    return !path.empty() && path.front() != '-' && fitsOneLine(path);
+}
+
+} // namespace
+
+RegistryText RegistryText::parse(std::string_view bytes)
+{
+    RegistryText file;
+    if (bytes.substr(0, kBom.size()) == kBom) {
+        file.bom_ = kBom;
+        bytes.remove_prefix(kBom.size());
+    }
+    std::size_t section = kNoSection;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const PhysicalLine first = lineAt(bytes, at);
+        Line line;
+        PhysicalLine last = first;
+        const std::string_view content = trimmed(first.content);
+        if (!content.empty() && content.front() == '[') {
+            // A line that opens a section but names no key ends the one before it: the values
+            // under it belong to no key that is read.
+            section = kNoSection;
+            const bool closed = content.size() >= 2 && content.back() == ']';
+            const std::string_view path = closed ? content.substr(1, content.size() - 2) : "";
+            if (writablePath(path)) {
+                line.kind = Kind::Key;
+                line.key = path;
+                section = file.lines_.size();
+            }
+        } else if (section != kNoSection && !content.empty()
+                   && (content.front() == '"' || content.front() == '@')) {
+            ValueReader reader(bytes, first);
+            if (std::optional<RegistryValue> value = reader.read()) {
+                line.kind = Kind::Value;
+                line.value = std::move(*value);
+                last = reader.lastLine();
+            }
+        }
+        line.section = line.kind == Kind::Key ? kNoSection : section;
+        const auto textEnd = static_cast<std::size_t>(last.content.data() - bytes.data())
+                             + last.content.size();
+        line.text = bytes.substr(at, textEnd - at);
+        line.end = last.end;
+        if (file.lines_.empty() && !line.end.empty())
+            file.newLineEnd_ = line.end;
+        file.lines_.push_back(std::move(line));
+        at = last.next;
+    }
+    return file;
+}
+
+std::string RegistryText::write() const
+{
+    std::string bytes = bom_;
+    for (const Line& line : lines_) {
+        bytes += line.text;
+        bytes += line.end;
+    }
+    return bytes;
+}
+
+std::vector<RegistryKey> RegistryText::keys() const
+{
+    std::vector<RegistryKey> result;
+    std::map<std::string, std::size_t> keyIndex;
+    std::vector<std::map<std::string, std::size_t>> valueIndex;
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Key) {
+            if (keyIndex.emplace(foldedName(line.key), result.size()).second) {
+                result.push_back({line.key, {}});
+                valueIndex.emplace_back();
+            }
+        } else if (line.kind == Kind::Value) {
+            const std::size_t k = keyIndex.at(foldedName(lines_[line.section].key));
+            auto [it, added] = valueIndex[k].emplace(foldedName(line.value.name), result[k].values.size());
+            if (added)
+                result[k].values.push_back(line.value);
+            else
+                result[k].values[it->second] = line.value;
+        }
+    }
+    return result;
+}
+
+std::size_t RegistryText::lastSection(std::string_view key) const
+{
+    for (std::size_t i = lines_.size(); i-- > 0;)
+        if (lines_[i].kind == Kind::Key && sameName(lines_[i].key, key))
+            return i;
+    return kNoSection;
+}
+
+std::size_t RegistryText::effectiveLine(std::string_view key, std::string_view name) const
+{
+    for (std::size_t i = lines_.size(); i-- > 0;) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Value && sameName(line.value.name, name)
+            && sameName(lines_[line.section].key, key))
+            return i;
+    }
+    return kNoSection;
+}
+
+bool RegistryText::hasKey(std::string_view path) const
+{
+    return lastSection(path) != kNoSection;
+}
+
+const RegistryValue* RegistryText::findValue(std::string_view key, std::string_view name) const
+{
+    const std::size_t i = effectiveLine(key, name);
+    return i == kNoSection ? nullptr : &lines_[i].value;
+}
+
+void RegistryText::insertLine(std::size_t at, Line line)
+{
+    // A last line without a line end gets one before anything follows it.
+    if (at > 0 && lines_[at - 1].end.empty())
+        lines_[at - 1].end = newLineEnd_;
+    line.end = newLineEnd_;
+    for (std::size_t i = at; i < lines_.size(); ++i)
+        if (lines_[i].section != kNoSection && lines_[i].section >= at)
+            ++lines_[i].section;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+bool RegistryText::addKey(std::string_view path)
+{
+    if (!writablePath(path))
+        return false;
+    if (hasKey(path))
+        return true;
+    if (lines_.empty()) {
+        insertLine(0, Line{Kind::Other, std::string(kHeader), {}, kNoSection, {}, {}});
+    }
+    if (!trimmed(lines_.back().text).empty())
+        insertLine(lines_.size(), Line{Kind::Other, {}, {}, kNoSection, {}, {}});
+    insertLine(lines_.size(), Line{Kind::Key, "[" + std::string(path) + "]", {}, kNoSection,
+                                   std::string(path), {}});
+    return true;
+}
+
+bool RegistryText::setValue(std::string_view key, RegistryValue value)
+{
+    if (!fitsOneLine(value.name) || (value.type == REG_DWORD && value.data.size() != 4)
+        || !addKey(key))
+        return false;
+    if (const std::size_t i = effectiveLine(key, value.name); i != kNoSection) {
+        value.name = lines_[i].value.name;
+        lines_[i].text = valueText(value, newLineEnd_);
+        lines_[i].value = std::move(value);
+        return true;
+    }
+    const std::size_t section = lastSection(key);
+    std::size_t at = section + 1;
+    for (std::size_t i = at; i < lines_.size() && lines_[i].section == section; ++i)
+        if (lines_[i].kind == Kind::Value)
+            at = i + 1;
+    Line line{Kind::Value, valueText(value, newLineEnd_), {}, section, {}, std::move(value)};
+    insertLine(at, std::move(line));
+    return true;
+}
+
+} // namespace ostrane

@@ -1,0 +1,248 @@
+#include "TestFiles.h"
+
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace ostrane;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class RegistryTest : public testing::Test {
+protected:
+    std::string store() const { return dir.path("config/ostrane/HKEY_CURRENT_USER.reg"); }
+    void writeStore(const std::string& bytes) const
+    {
+        std::filesystem::create_directories(dir.path("config/ostrane"));
+        dir.write("config/ostrane/HKEY_CURRENT_USER.reg", bytes);
+    }
+
+    TempDir dir;
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.path("config").c_str()};
+};
+
+const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
+
+TEST(RegistryStorePathTest, FollowsXdgConfigHomeThenHome)
+{
+    const struct {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {"/x/config", "/home/u", "/x/config/ostrane/HKEY_CURRENT_USER.reg"},
+        {nullptr, "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
+        {"", "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
+        {"relative/config", "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        const ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(userStorePath(), c.expected);
+    }
+}
+
+TEST_F(RegistryTest, OpeningCreatesTheKeyInTheFileOnce)
+{
+    {
+        Registry registry;
+        registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+        EXPECT_TRUE(registry.openKey("\\SOFTWARE\\Pellvard\\Ostrane"));
+        EXPECT_FALSE(registry.valueExists("fond"));
+        EXPECT_EQ(registry.getDataType("fond"), REG_NONE);
+    }
+    const std::string created = kHeader + "[HKEY_CURRENT_USER\\SOFTWARE\\Pellvard\\Ostrane]\n";
+    EXPECT_EQ(readFile(store()), created);
+    EXPECT_EQ(filesIn(dir.path("config/ostrane")), std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+
+    Registry other;
+    other.setRootKey(RootKey::HKEY_CURRENT_USER);
+    EXPECT_TRUE(other.openKey("\\Software\\pellvard\\OSTRANE"));
+    EXPECT_EQ(readFile(store()), created) << "an existing key is not added again";
+}
+
+TEST_F(RegistryTest, PathsStartAtTheRootOrGoOnFromTheOpenKey)
+{
+    Registry registry;
+    registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+    EXPECT_TRUE(registry.openKey("\\A"));
+    EXPECT_TRUE(registry.openKey("B\\C"));
+    EXPECT_TRUE(registry.openKey("\\D"));
+    registry.closeKey();
+    EXPECT_TRUE(registry.openKey("E"));
+    std::vector<std::string> paths;
+    for (const RegistryKey& key : RegistryText::parse(readFile(store())).keys())
+        paths.push_back(key.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"HKEY_CURRENT_USER\\A", "HKEY_CURRENT_USER\\A\\B\\C",
+                                               "HKEY_CURRENT_USER\\D", "HKEY_CURRENT_USER\\E"}));
+}
+
+TEST_F(RegistryTest, ValuesAreReadBackWithTheirTypesWhateverTheLetterCase)
+{
+    {
+        Registry registry;
+        registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+        registry.openKey("\\Software\\Pellvard\\Ostrane");
+        registry.writeInteger("Fond", 2);
+        registry.writeInteger("Negative", -2);
+        registry.writeString("", "\"quoted\" text");
+    }
+    EXPECT_EQ(readFile(store()), kHeader + "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
+                                           "\"Fond\"=dword:00000002\n\"Negative\"=dword:fffffffe\n"
+                                           "@=\"\\\"quoted\\\" text\"\n");
+    EXPECT_EQ(filesIn(dir.path("config/ostrane")), std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+
+    Registry registry;
+    registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.openKey("\\SOFTWARE\\PELLVARD\\ostrane"));
+    EXPECT_TRUE(registry.valueExists("fond"));
+    EXPECT_EQ(registry.getDataType("FOND"), REG_DWORD);
+    EXPECT_EQ(registry.readInteger("fond"), 2);
+    EXPECT_EQ(registry.readInteger("negative"), -2);
+    EXPECT_EQ(registry.getDataType(""), REG_SZ);
+    try {
+        registry.readInteger("");
+        ADD_FAILURE() << "a string read as an integer";
+    } catch (const std::exception& failure) {
+        EXPECT_STREQ(failure.what(), "Type de données incorrect pour ''");
+    }
+}
+
+TEST_F(RegistryTest, AWriteKeepsWhatAnotherProgramChangedMeanwhile)
+{
+    writeStore("[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n");
+    Registry registry;
+    registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.openKey("\\Software\\Pellvard\\Ostrane"));
+    writeStore("; another copy wrote this\n[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
+               "\"Other\"=dword:00000005\n");
+    registry.writeInteger("Fond", 1);
+    EXPECT_EQ(readFile(store()), "; another copy wrote this\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
+                                 "\"Other\"=dword:00000005\n\"Fond\"=dword:00000001\n");
+}
+
+// Whatever stands in the way, nothing is read, nothing is replaced, the write is refused with
+// the value's name, and no temporary file is left.
+TEST_F(RegistryTest, RefusedWritesLoseNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        std::string blocker; // what stands in the way, left as it was
+    } cases[] = {
+        {"ConfigFolderIsAFile", [&] { dir.write("config", "not a folder"); }, dir.path("config")},
+        {"AppFolderIsAFile",
+         [&] {
+             std::filesystem::create_directories(dir.path("config"));
+             dir.write("config/ostrane", "not a folder");
+         },
+         dir.path("config/ostrane")},
+        {"StoreIsAFolder", [&] { std::filesystem::create_directories(store() + "/inside"); },
+         store()},
+        {"StoreIsAFifo",
+         [&] {
+             std::filesystem::create_directories(dir.path("config/ostrane"));
+             ASSERT_EQ(::mkfifo(store().c_str(), 0600), 0);
+         },
+         store()},
+        {"StoreIsTooLarge",
+         [&] {
+             writeStore("[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n\"Fond\"=dword:2\n");
+             std::filesystem::resize_file(store(), (std::uintmax_t{64} << 20) + 1);
+         },
+         store()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path("config"));
+        c.setUp();
+        const auto before = std::filesystem::status(c.blocker).type();
+        const auto size = std::filesystem::is_regular_file(c.blocker)
+                              ? std::filesystem::file_size(c.blocker)
+                              : 0;
+
+        Registry registry;
+        registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+        EXPECT_FALSE(registry.openKey("\\Software\\Pellvard\\Ostrane"));
+        EXPECT_FALSE(registry.valueExists("Fond"));
+        const std::pair<std::function<void()>, const char*> writes[] = {
+            {[&] { registry.writeInteger("Fond", 2); },
+             "Echec à la définition des données pour 'Fond'"},
+            {[&] { registry.writeString("", "x"); }, "Echec à la définition des données pour ''"},
+        };
+        for (const auto& [write, message] : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "the write was not refused";
+            } catch (const std::exception& failure) {
+                EXPECT_STREQ(failure.what(), message);
+            }
+        }
+        EXPECT_EQ(std::filesystem::status(c.blocker).type(), before);
+        if (std::filesystem::is_regular_file(c.blocker)) {
+            EXPECT_EQ(std::filesystem::file_size(c.blocker), size);
+        }
+        if (std::filesystem::is_directory(dir.path("config/ostrane"))) {
+            EXPECT_EQ(filesIn(dir.path("config/ostrane")),
+                      std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+        }
+    }
+}
+
+TEST_F(RegistryTest, WritingWithNoKeyOpenIsRefused)
+{
+    Registry registry;
+    registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.openKey("\\Software\\Pellvard\\Ostrane"));
+    registry.closeKey();
+    EXPECT_FALSE(registry.valueExists("Fond"));
+    try {
+        registry.writeString("", "x");
+        ADD_FAILURE() << "the write was not refused";
+    } catch (const std::exception& failure) {
+        EXPECT_STREQ(failure.what(), "Echec à la définition des données pour ''");
+    }
+}
+
+} // namespace
