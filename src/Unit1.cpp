@@ -3,6 +3,7 @@
 #include "Unit2.h"
 #include "platform/ErrorBox.h"
 #include "platform/ReadWholeFile.h"
+#include "platform/Registry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -38,8 +39,8 @@ TForm1::TForm1(std::string firstArgument)
 
     Ouvrir1 = addMenuItem("&Ouvrir", &TForm1::Button1Click);
     N1 = PopupMenu1->addSeparator();
-    Fondnoir1 = addMenuItem("Fond &noir");
-    Fondblanc1 = addMenuItem("Fond &blanc");
+    Fondnoir1 = addMenuItem("Fond &noir", &TForm1::Fondnoir1Click);
+    Fondblanc1 = addMenuItem("Fond &blanc", &TForm1::Fondblanc1Click);
     N2 = PopupMenu1->addSeparator();
     Apropos1 = addMenuItem("&A propos...", &TForm1::Apropos1Click);
     Quitter1 = addMenuItem("&Quitter", &TForm1::Quitter1Click);
@@ -109,6 +110,22 @@ void TForm1::Button1Click()
         Memo1->setDocument(readDocument(OpenDialog.fileName()));
 }
 
+void TForm1::Fondnoir1Click()
+{
+    Fondnoir1->setChecked(true);
+    Fondblanc1->setChecked(false);
+    Memo1->setBackground(Qt::black);
+    Memo1->setTextColor(Qt::white);
+}
+
+void TForm1::Fondblanc1Click()
+{
+    Fondnoir1->setChecked(false);
+    Fondblanc1->setChecked(true);
+    Memo1->setBackground(Qt::white);
+    Memo1->setTextColor(Qt::black);
+}
+
 void TForm1::Quitter1Click()
 {
     // exit(), not quit(): quit() would close the window first and so run FormClose.
@@ -117,6 +134,9 @@ void TForm1::Quitter1Click()
 
 void TForm1::FormActivate()
 {
+    // The stored scheme comes before the file: a file that cannot be loaded must not leave the
+    // window in the layout's black, which the next close would store over the user's choice.
+    readScheme();
     if (!firstArgument_.empty())
         Memo1->setDocument(readDocument(firstArgument_));
 }
@@ -127,6 +147,35 @@ void TForm1::Apropos1Click()
     form2_->activateWindow();
 }
 
-void TForm1::FormClose() {}
+void TForm1::FormClose()
+{
+    storeScheme();
+}
+
+// The reader and the writer spell the key and the value differently; the store matches names
+// without regard to case, so both reach the same value.
+void TForm1::readScheme()
+{
+    Registry registry;
+    registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+    registry.openKey("\\SOFTWARE\\Pellvard\\Ostrane");
+    if (registry.valueExists("fond") && registry.getDataType("fond") == REG_DWORD)
+        fond = static_cast<std::uint8_t>(registry.readInteger("fond") & 0xFF);
+    else
+        fond = 1;
+    if (fond == 1)
+        Fondnoir1Click();
+    else
+        Fondblanc1Click();
+}
+
+void TForm1::storeScheme()
+{
+    fond = Fondnoir1->isChecked() ? 1 : 2;
+    Registry registry;
+    registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+    registry.openKey("\\Software\\Pellvard\\Ostrane");
+    registry.writeInteger("Fond", fond);
+}
 
 } // namespace ostrane

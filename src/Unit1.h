@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 
 class QAction;
@@ -35,6 +36,8 @@ public:
     QAction* Quitter1;
 
     void Button1Click();
+    void Fondnoir1Click();
+    void Fondblanc1Click();
     void Quitter1Click();
     void FormActivate();
     void Apropos1Click();
@@ -51,6 +54,11 @@ private:
     QAction* addMenuItem(const char* caption, void (TForm1::*handler)() = nullptr);
     void runPendingActivation();
     void takeFocusBack();
+    void readScheme();
+    void storeScheme();
+
+    // The background scheme while it is read or stored: 1 black, anything else white.
+    std::uint8_t fond = 1;
 
     const std::string firstArgument_;
     Tform2* form2_ = nullptr;

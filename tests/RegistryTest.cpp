@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -28,22 +28,6 @@ std::vector<std::string> filesIn(const std::string& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Restores an environment variable when the test ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class RegistryTest : public testing::Test {
 protected:
