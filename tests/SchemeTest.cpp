@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "Unit2.h"
 
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 namespace ostrane {
@@ -199,6 +201,26 @@ TEST_F(SchemeTest, QuitterLeavesTheStoredSchemeAsItWas)
     EXPECT_EQ(scheme(next), "white");
 }
 
+// The activation that follows the about box reads the stored scheme again, over a choice made
+// since the last close.
+TEST_F(SchemeTest, AfterTheAboutBoxTheStoredSchemeComesBack)
+{
+    writeStore(kHeader + kSection + "\"Fond\"=dword:00000002\n");
+    TForm1 form("");
+    Tform2 form2(form);
+    form.useAboutBox(form2);
+    start(form);
+    ASSERT_EQ(scheme(form), "white");
+    form.Fondnoir1->trigger();
+    ASSERT_EQ(scheme(form), "black");
+    form.Apropos1->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form2; }));
+    form2.OKBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }));
+    EXPECT_EQ(scheme(form), "white");
+    EXPECT_EQ(storedFond(), "dword 2");
+}
+
 // A file named on the command line that cannot be loaded does not cost the user the stored
 // scheme: the window shows it, and the next close stores it again.
 TEST_F(SchemeTest, AFailedLoadAtStartUpStillShowsAndKeepsTheStoredScheme)
@@ -227,7 +249,11 @@ TEST_F(SchemeTest, AFailedLoadAtStartUpStillShowsAndKeepsTheStoredScheme)
 // the whole sequence again, and "&Quitter" still ends the program.
 TEST_F(SchemeTest, ARefusedWriteKeepsTheWindowOpen)
 {
-    const ScopedEnv blocked("XDG_CONFIG_HOME", (dir.write("file", "a file, not a folder") + "/config").c_str());
+    const ScopedEnv blocked("XDG_CONFIG_HOME",
+                            (dir.write("file", "a file, not a folder") + "/config").c_str());
+    // Where the file-type registration would write, had the close sequence gone on to it.
+    std::filesystem::create_directories(dir.path("data"));
+    const ScopedEnv data("XDG_DATA_HOME", dir.path("data").c_str());
     QStringList boxes;
     const OnModal closeBox([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
@@ -247,6 +273,7 @@ TEST_F(SchemeTest, ARefusedWriteKeepsTheWindowOpen)
         EXPECT_TRUE(form.isVisible());
     }
     EXPECT_EQ(readFile(dir.path("file")), "a file, not a folder");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path("data"))) << "the close went on past the scheme";
     QTimer::singleShot(0, form.Quitter1, &QAction::trigger);
     EXPECT_EQ(QApplication::exec(), 0);
 }
