@@ -1,5 +1,6 @@
 # A private X display with a window manager, and ways to look at the program on it; sourced by
-# the checks that run the real program (bash).
+# the checks that run the real program (bash). Outputs are matched whole, never piped into
+# `grep -q`, which may stop reading early and fail the pipe under pipefail.
 #   xsession_start FOLDER    Xvfb and openbox; DISPLAY is exported; FOLDER keeps their logs
 #   xsession_stop            ends what xsession_start started, newest first
 # Prints nothing on success; on a failure the functions return non-zero.
@@ -47,8 +48,8 @@ main_window_of() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
     if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Ostrane ] &&
-      ! xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
-      ! xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id #'; then
+      [[ $(xwininfo -id "$w" 2>/dev/null) != *"Override Redirect State: yes"* ]] &&
+      [[ $(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null) != *"window id #"* ]]; then
       echo "$w"
       return 0
     fi
@@ -73,7 +74,7 @@ view_shows() {
 menu_open() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    [[ $(xwininfo -id "$w" 2>/dev/null) == *"Override Redirect State: yes"* ]] && return 0
   done
   return 1
 }
