@@ -1,10 +1,10 @@
-// Loading a file the way the view does (readWholeFile, then Document::fromFileBytes), beside a
+// Loading a file the way the program does (readDocument), beside a
 // floor run in the same process on the same file: reading it in 1 MiB chunks and counting
 // '\n', the least any loader must do.
 #include "BenchText.h"
 #include "TestFiles.h"
 
-#include "platform/ReadWholeFile.h"
+#include "platform/ReadDocument.h"
 #include "text/Document.h"
 
 #include <benchmark/benchmark.h>
@@ -81,8 +81,7 @@ void load(benchmark::State& state, const std::string& path)
     std::size_t lines = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const Document document = Document::fromFileBytes(
-            ostrane::readWholeFile(path, Document::kMaxCapacity), Document::kMaxCapacity);
+        const Document document = ostrane::readDocument(path);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         lines = document.lineCount();
         benchmark::DoNotOptimize(lines);

@@ -5,7 +5,7 @@
 //
 //   bench_memory FILE
 #include "Unit1.h"
-#include "platform/ReadWholeFile.h"
+#include "platform/ReadDocument.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 #include "BenchText.h"
 #include "TestFiles.h"
 
-#include "platform/ReadWholeFile.h"
+#include "platform/ReadDocument.h"
 #include "view/TextView.h"
 
 #include <benchmark/benchmark.h>

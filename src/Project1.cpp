@@ -1,8 +1,8 @@
+#include "Application.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/ErrorBox.h"
 
-#include <QApplication>
 #include <QIcon>
 
 #include <string>
@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
 
-    QApplication application(qtArgc, qtArgv);
+    ostrane::Application application(qtArgc, qtArgv);
     QApplication::setApplicationName(QString::fromUtf8(ostrane::kApplicationTitle));
     QApplication::setApplicationVersion(QString::fromUtf8(ostrane::kVersion));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(ostrane::kDesktopId));

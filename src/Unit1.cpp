@@ -2,7 +2,7 @@
 
 #include "Unit2.h"
 #include "platform/ErrorBox.h"
-#include "platform/ReadWholeFile.h"
+#include "platform/ReadDocument.h"
 #include "platform/Registry.h"
 
 #include <QCloseEvent>

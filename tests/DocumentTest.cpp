@@ -100,10 +100,33 @@ TEST(Document, LongLinesAndManyLines)
     EXPECT_EQ(tall.lineStart(999'999), 999'999u * 4);
 }
 
+// The document of `raw` handed over in pieces of random sizes, as reads give them.
+Document documentInPieces(std::string_view raw, std::mt19937& random)
+{
+    DocumentBuilder builder(Document::kMaxCapacity, raw.size());
+    while (!raw.empty()) {
+        const std::size_t piece = std::min<std::size_t>(raw.size(), random() % 130);
+        if (!builder.append(raw.substr(0, piece)))
+            break;
+        raw.remove_prefix(piece);
+    }
+    return builder.finish();
+}
+
+void expectSameDocument(const Document& doc, std::string_view raw, int round)
+{
+    const ExpectedView expected = expectedViewOf(raw);
+    ASSERT_EQ(doc.text(), expected.text) << "round " << round;
+    ASSERT_EQ(doc.lineCount(), expected.lineStarts.size()) << "round " << round;
+    for (std::size_t line = 0; line < expected.lineStarts.size(); ++line)
+        ASSERT_EQ(doc.lineStart(line), expected.lineStarts[line]) << "round " << round;
+    ASSERT_EQ(doc.width(), expected.width) << "round " << round;
+}
+
 TEST(Document, AgreesWithThePlainRulesOnRandomText)
 {
     // Few distinct bytes, so that breaks, tabs and zeros fall on and around the scan's 64-byte
-    // blocks in every combination.
+    // blocks and the pieces' ends in every combination.
     const char alphabet[] = {'a', '\r', '\n', '\t', '\xDB', '\x01', '\r', '\n'};
     std::mt19937 random(2026);
     for (int round = 0; round < 3000; ++round) {
@@ -112,13 +135,60 @@ TEST(Document, AgreesWithThePlainRulesOnRandomText)
             ch = alphabet[random() % sizeof alphabet];
         if (round % 5 == 0 && !raw.empty())
             raw[random() % raw.size()] = '\0';
-        const ExpectedView expected = expectedViewOf(raw);
-        const Document doc = documentOf(raw);
-        ASSERT_EQ(doc.text(), expected.text) << "round " << round;
-        ASSERT_EQ(doc.lineCount(), expected.lineStarts.size()) << "round " << round;
-        for (std::size_t line = 0; line < expected.lineStarts.size(); ++line)
-            ASSERT_EQ(doc.lineStart(line), expected.lineStarts[line]) << "round " << round;
-        ASSERT_EQ(doc.width(), expected.width) << "round " << round;
+        expectSameDocument(documentOf(raw), raw, round);
+        expectSameDocument(documentInPieces(raw, random), raw, round);
+    }
+}
+
+// A column's byte and a byte's column, walked from the line's start.
+std::size_t plainOffsetAt(std::string_view line, std::uint64_t column)
+{
+    std::uint64_t at = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        at = line[i] == '\t' ? nextTabStop(at) : at + 1;
+        if (at > column)
+            return i;
+    }
+    return line.size();
+}
+
+std::uint64_t plainColumnAt(std::string_view line, std::size_t offset)
+{
+    std::uint64_t column = 0;
+    for (std::size_t i = 0; i < offset; ++i)
+        column = line[i] == '\t' ? nextTabStop(column) : column + 1;
+    return column;
+}
+
+TEST(Document, FindsColumnsInLongLinesWithTabs)
+{
+    // Lines of thousands of bytes, where the walk starts from the marks kept along them: tabs
+    // alone, tabs in clusters with long plain runs between, one tab then a long run.
+    std::mt19937 random(11);
+    std::string raw;
+    for (int line = 0; line < 6; ++line) {
+        std::string text;
+        const int shape = line % 3;
+        for (int i = 0; i < 9000; ++i) {
+            const bool tab = shape == 0 ? random() % 4 != 0
+                           : shape == 1 ? (i / 700) % 3 == 0 && random() % 2
+                                        : i == 3;
+            text += tab ? '\t' : char('a' + random() % 26);
+        }
+        raw += text + (line % 2 ? "\n" : "\r\n");
+    }
+    const Document doc = documentInPieces(raw, random);
+    ASSERT_EQ(doc.lineCount(), 7u);
+    for (std::size_t line = 0; line < 6; ++line) {
+        const std::string_view bytes = doc.line(line);
+        ASSERT_TRUE(doc.lineHasTabs(line));
+        const std::uint64_t width = plainColumnAt(bytes, bytes.size());
+        for (std::uint64_t column = 0; column < width + 20; column += 1 + random() % 13)
+            ASSERT_EQ(doc.offsetAt(line, column), plainOffsetAt(bytes, column))
+                << "line " << line << " column " << column;
+        for (std::size_t offset = 0; offset <= bytes.size(); offset += 1 + random() % 11)
+            ASSERT_EQ(doc.columnAt(line, offset), plainColumnAt(bytes, offset))
+                << "line " << line << " offset " << offset;
     }
 }
 
@@ -134,6 +204,36 @@ TEST(Document, FailsOverCapacity)
         documentOf("123456789", 8);
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "Le texte dépasse la capacité du mémo");
+    }
+}
+
+TEST(Document, FailsAsSoonAsTheWidenedTextPassesTheCapacity)
+{
+    // Line feeds alone, which double in size: the failure comes once the bytes taken so far
+    // say so, not after the whole file.
+    const struct {
+        const char* name;
+        std::string piece;
+    } cases[] = {
+        {"line feeds", std::string(4096, '\n')},
+        {"carriage returns", std::string(4096, '\r')},
+        {"text", std::string(4096, 'x')},
+        {"tabs", std::string(4096, '\t')},
+    };
+    constexpr std::size_t capacity = 1 << 20;
+    for (const auto& c : cases) {
+        DocumentBuilder builder(capacity, 64 << 20);
+        std::size_t taken = 0;
+        EXPECT_THROW(
+            {
+                while (taken < (64u << 20)) {
+                    builder.append(c.piece);
+                    taken += c.piece.size();
+                }
+            },
+            Failure)
+            << c.name;
+        EXPECT_LE(taken, capacity) << c.name;
     }
 }
 

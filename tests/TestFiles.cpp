@@ -48,18 +48,9 @@ std::string readBytes(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ostrane::TextBuffer bufferOf(std::string_view bytes)
-{
-    ostrane::TextBuffer buffer;
-    buffer.reserve(bytes.size() + 1);
-    std::memcpy(buffer.data(), bytes.data(), bytes.size());
-    buffer.resize(bytes.size());
-    return buffer;
-}
-
 ostrane::Document documentOf(std::string_view bytes, std::size_t capacity)
 {
-    return ostrane::Document::fromFileBytes(bufferOf(bytes), capacity);
+    return ostrane::Document::fromFileBytes(bytes, capacity);
 }
 
 ExpectedView expectedViewOf(std::string_view bytes)

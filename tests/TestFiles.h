@@ -35,9 +35,6 @@ std::optional<std::filesystem::path> corpusFolder();
 
 std::string readBytes(const std::filesystem::path& file);
 
-// A buffer holding `bytes`, as reading a file gives it.
-ostrane::TextBuffer bufferOf(std::string_view bytes);
-
 // The view text of a file holding `bytes`.
 ostrane::Document documentOf(std::string_view bytes,
                              std::size_t capacity = ostrane::Document::kMaxCapacity);

@@ -5,18 +5,75 @@
 
 namespace ostrane {
 
+namespace {
+
+// A run of more than this many characters without a blank, such as a deep path, gets places
+// where a line may break: after each '/', and every this many characters without one. Shorter
+// runs are left as they are, so the text copied from the box is the message itself.
+constexpr qsizetype kLongestUnbroken = 40;
+constexpr QChar kBreak(0x200B); // zero-width space
+
+QString wrappable(const QString& text)
+{
+    QString out;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text[i].isSpace())
+            continue;
+        const QStringView run = QStringView(text).sliced(runStart, i - runStart);
+        if (run.size() <= kLongestUnbroken) {
+            out += run;
+        } else {
+            qsizetype sinceBreak = 0;
+            for (const QChar ch : run) {
+                out += ch;
+                if (ch == QLatin1Char('/') || ++sinceBreak == kLongestUnbroken) {
+                    out += kBreak;
+                    sinceBreak = 0;
+                }
+            }
+        }
+        if (i < text.size())
+            out += text[i];
+        runStart = i + 1;
+    }
+    return out;
+}
+
+} // namespace
+
 std::string errorBoxText(std::string message)
 {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         message += '.';
-    return message;
+    std::string shown;
+    shown.reserve(message.size());
+    for (const char ch : message) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += ch;
+            continue;
+        }
+        static const char hex[] = "0123456789ABCDEF";
+        switch (ch) {
+        case '\n': shown += "\\n"; break;
+        case '\r': shown += "\\r"; break;
+        case '\t': shown += "\\t"; break;
+        default:
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 0xF];
+        }
+    }
+    return shown;
 }
 
 void showErrorBox(const std::string& message)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
-                    QString::fromUtf8(errorBoxText(message)), QMessageBox::Ok,
+                    wrappable(QString::fromUtf8(errorBoxText(message))), QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -41,18 +41,10 @@ constexpr std::array<char16_t, 256> kTable = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void appendUtf8(std::string& out, char32_t c)
+// What a byte becomes on the clipboard.
+char16_t clipboardCharacter(unsigned char byte)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    return byte == '\r' || byte == '\n' || byte == '\t' ? byte : kTable[byte];
 }
 
 } // namespace
@@ -62,17 +54,37 @@ char32_t cp437ToUnicode(unsigned char byte)
     return kTable[byte];
 }
 
-std::string cp437ToUtf8(std::string_view bytes)
+std::size_t utf8Size(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t size = 0;
     for (const char ch : bytes) {
-        if (ch == '\r' || ch == '\n' || ch == '\t')
-            out += ch;
-        else
-            appendUtf8(out, cp437ToUnicode(static_cast<unsigned char>(ch)));
+        const char16_t c = clipboardCharacter(static_cast<unsigned char>(ch));
+        size += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
     }
-    return out;
+    return size;
+}
+
+void cp437ToUtf8(std::string_view bytes, char* out)
+{
+    for (const char ch : bytes) {
+        const char16_t c = clipboardCharacter(static_cast<unsigned char>(ch));
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+void cp437ToUtf16(std::string_view bytes, char16_t* out)
+{
+    for (const char ch : bytes)
+        *out++ = clipboardCharacter(static_cast<unsigned char>(ch));
 }
 
 } // namespace ostrane

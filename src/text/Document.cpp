@@ -35,36 +35,138 @@ std::uint64_t controlBits(const unsigned char* p)
 #endif
 }
 
+constexpr char kCrLf[] = {'\r', '\n'};
+
 } // namespace
 
-Document::Document() : starts_{0} {}
-
-Document Document::fromFileBytes(TextBuffer bytes, std::size_t capacity)
+Document::Document()
 {
-    Document doc;
-    const Scan scan = doc.scanLines(bytes.view());
-    doc.width_ = scan.width;
-    const std::size_t size = scan.end + scan.lone;
-    if (size > std::min(capacity, kMaxCapacity))
-        throw overCapacity();
-    bytes.reserve(size);
-    bytes.resize(size);
-    doc.widenLoneBreaks(bytes.data(), scan.end, scan.lone);
-    doc.bytes_ = std::move(bytes);
-    return doc;
+    starts_.push_back(0);
 }
 
-Document::Scan Document::scanLines(std::string_view bytes)
+Document Document::fromFileBytes(std::string_view bytes, std::size_t capacity)
 {
+    DocumentBuilder builder(capacity, bytes.size());
+    builder.append(bytes);
+    return builder.finish();
+}
+
+std::string_view Document::line(std::size_t line) const
+{
+    const std::size_t start = lineStart(line);
+    const std::size_t end = line + 1 < starts_.size() ? lineStart(line + 1) - 2 : text_.size();
+    return text().substr(start, end - start);
+}
+
+std::pair<const Document::TabMark*, const Document::TabMark*> Document::marksOf(
+    std::size_t line) const
+{
+    const std::size_t start = lineStart(line);
+    const std::size_t end = start + this->line(line).size();
+    const TabMark* first = std::partition_point(
+        marks_.data(), marks_.data() + marks_.size(),
+        [&](const TabMark& mark) { return mark.offset <= start; });
+    const TabMark* last = std::partition_point(
+        first, marks_.data() + marks_.size(), [&](const TabMark& mark) { return mark.offset <= end; });
+    return {first, last};
+}
+
+std::size_t Document::offsetAt(std::size_t line, std::uint64_t column) const
+{
+    const std::string_view bytes = this->line(line);
+    if (!lineHasTabs(line))
+        return static_cast<std::size_t>(std::min<std::uint64_t>(column, bytes.size()));
+    const std::size_t start = lineStart(line);
+    const auto [first, last] = marksOf(line);
+    const TabMark* next = std::partition_point(
+        first, last, [&](const TabMark& mark) { return mark.column <= column; });
+    std::size_t at = next == first ? start : next[-1].offset;
+    std::uint64_t reached = next == first ? 0 : next[-1].column;
+    // No byte past the next mark's tab can hold the column, and that tab may.
+    const std::size_t limit = next == last ? start + bytes.size() : next->offset - 1;
+    const std::size_t walkEnd = std::min(limit, at + kMarkSpacing);
+    for (; at < walkEnd; ++at) {
+        const std::uint64_t after = text_[at] == '\t' ? nextTabStop(reached) : reached + 1;
+        if (after > column)
+            return at - start;
+        reached = after;
+    }
+    // From here to the limit lies no tab.
+    return static_cast<std::size_t>(std::min<std::uint64_t>(at + (column - reached), limit)) - start;
+}
+
+std::uint64_t Document::columnAt(std::size_t line, std::size_t offset) const
+{
+    if (!lineHasTabs(line))
+        return offset;
+    const std::size_t start = lineStart(line);
+    const std::size_t target = start + offset;
+    const auto [first, last] = marksOf(line);
+    const TabMark* next = std::partition_point(
+        first, last, [&](const TabMark& mark) { return mark.offset <= target; });
+    std::size_t at = next == first ? start : next[-1].offset;
+    std::uint64_t column = next == first ? 0 : next[-1].column;
+    const std::size_t walkEnd = std::min(target, at + kMarkSpacing);
+    for (; at < walkEnd; ++at)
+        column = text_[at] == '\t' ? nextTabStop(column) : column + 1;
+    return column + (target - walkEnd);
+}
+
+DocumentBuilder::DocumentBuilder(std::size_t capacity, std::size_t expectedSize)
+    : capacity_(std::min(capacity, Document::kMaxCapacity))
+{
+    // The file's size, and a little over for the read that finds its end; lone line breaks
+    // grow the text past it later, if there are any. Lines are rarely shorter than 32 bytes.
+    const std::size_t expected = std::min(expectedSize, capacity_);
+    doc_.text_.reserve(expected + 64);
+    doc_.starts_.reserve(expected / 32 + 16);
+}
+
+void DocumentBuilder::write(const char* bytes, std::size_t count)
+{
+    LargeArray<char>& text = doc_.text_;
+    const std::size_t size = text.size() + count;
+    if (size > capacity_)
+        throw overCapacity();
+    if (size > text.capacity())
+        text.reserve(std::min(capacity_, std::max(size, text.capacity() + text.capacity() / 2)));
+    text.append(bytes, count);
+}
+
+void DocumentBuilder::startLine(std::size_t start)
+{
+    if (start > capacity_)
+        throw overCapacity();
+    doc_.starts_.push_back(static_cast<std::uint32_t>(start));
+    markFrom_ = start;
+}
+
+bool DocumentBuilder::append(std::string_view bytes)
+{
+    if (ended_)
+        return false;
+    if (bytes.empty())
+        return true;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t end = bytes.size();
-    starts_.reserve(end / 48 + 1);
-    std::size_t lone = 0; // lone CRs and LFs seen so far: each adds one byte to the text
-    std::uint64_t widest = 0;
+    const std::size_t end = bytes.size();
+    // Bytes from `copyFrom` on are not written yet; the byte at `pos` will be at
+    // base + pos in the text.
+    std::size_t copyFrom = 0;
+    const auto textOffset = [&](std::size_t pos) { return doc_.text_.size() + (pos - copyFrom); };
     // The column at byte `pos` of the current line is columnBase + (pos - runStart).
-    std::uint64_t columnBase = 0;
+    std::uint64_t columnBase = column_;
     std::size_t runStart = 0;
     std::uint64_t skipFirst = 0; // the LF of a CR LF pair that began in the block before
+
+    if (pendingCr_) {
+        pendingCr_ = false;
+        if (p[0] == '\n')
+            copyFrom = runStart = 1;
+        write(kCrLf, 2);
+        startLine(doc_.text_.size());
+        skipFirst = copyFrom;
+    }
+
     for (std::size_t block = 0; block < end; block += 64) {
         std::uint64_t bits;
         if (block + 64 <= end) {
@@ -82,73 +184,74 @@ Document::Scan Document::scanLines(std::string_view bytes)
             switch (p[pos]) {
             case 0:
                 // The text ends before the first zero byte.
-                return {pos, lone, std::max(widest, columnBase + (pos - runStart))};
-            case '\t':
+                doc_.width_ = std::max(doc_.width_, columnBase + (pos - runStart));
+                write(bytes.data() + copyFrom, pos - copyFrom);
+                ended_ = true;
+                column_ = 0;
+                return false;
+            case '\t': {
                 columnBase = nextTabStop(columnBase + (pos - runStart));
                 runStart = pos + 1;
-                starts_.back() |= kTabFlag;
+                doc_.starts_.back() |= Document::kTabFlag;
+                const std::size_t after = textOffset(pos + 1);
+                if (after - markFrom_ >= Document::kMarkSpacing) {
+                    if (after > capacity_)
+                        throw overCapacity();
+                    doc_.marks_.push_back({static_cast<std::uint32_t>(after), columnBase});
+                    markFrom_ = after;
+                }
                 continue;
+            }
             case '\r':
-                if (next < end && p[next] == '\n') {
+                if (next == end) {
+                    // Whether an LF follows, the next bytes tell.
+                    doc_.width_ = std::max(doc_.width_, columnBase + (pos - runStart));
+                    write(bytes.data() + copyFrom, pos - copyFrom);
+                    pendingCr_ = true;
+                    column_ = 0;
+                    return true;
+                }
+                if (p[next] == '\n') {
+                    // A pair stays as it is, and is written with the bytes around it.
                     if (next - block < 64)
                         bits &= ~(std::uint64_t{1} << (next - block));
                     else
                         skipFirst = 1;
                     ++next;
-                } else {
-                    ++lone;
+                    break;
                 }
-                break;
+                [[fallthrough]];
             case '\n':
-                ++lone;
+                write(bytes.data() + copyFrom, pos - copyFrom);
+                write(kCrLf, 2);
+                copyFrom = next;
                 break;
             default:
                 continue;
             }
-            widest = std::max(widest, columnBase + (pos - runStart));
+            doc_.width_ = std::max(doc_.width_, columnBase + (pos - runStart));
             columnBase = 0;
             runStart = next;
-            starts_.push_back(static_cast<std::uint32_t>(next + lone));
+            startLine(textOffset(next));
         }
     }
-    return {end, lone, std::max(widest, columnBase + (end - runStart))};
+    write(bytes.data() + copyFrom, end - copyFrom);
+    column_ = columnBase + (end - runStart);
+    return true;
 }
 
-void Document::widenLoneBreaks(char* text, std::size_t rawEnd, std::size_t lone) const
+Document DocumentBuilder::finish()
 {
-    // From the last line backwards, so that every move goes to the right over bytes already read.
-    for (std::size_t line = starts_.size() - 1; lone > 0; --line) {
-        const std::size_t start = starts_[line] & kOffsetMask;
-        const std::size_t rawStart = start - lone;
-        std::memmove(text + start, text + rawStart, rawEnd - rawStart);
-        const bool pair = rawStart >= 2 && text[rawStart - 1] == '\n' && text[rawStart - 2] == '\r';
-        rawEnd = rawStart - (pair ? 2 : 1);
-        if (!pair)
-            --lone;
-        text[start - 2] = '\r';
-        text[start - 1] = '\n';
+    if (pendingCr_) {
+        pendingCr_ = false;
+        write(kCrLf, 2);
+        startLine(doc_.text_.size());
     }
-}
-
-std::string_view Document::line(std::size_t line) const
-{
-    const std::size_t start = lineStart(line);
-    const std::size_t end = line + 1 < starts_.size() ? lineStart(line + 1) - 2 : bytes_.size();
-    return text().substr(start, end - start);
-}
-
-std::size_t Document::offsetAt(std::size_t line, std::uint64_t column) const
-{
-    const std::string_view bytes = this->line(line);
-    if (!lineHasTabs(line))
-        return static_cast<std::size_t>(std::min<std::uint64_t>(column, bytes.size()));
-    std::uint64_t at = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        at = bytes[i] == '\t' ? nextTabStop(at) : at + 1;
-        if (at > column)
-            return i;
-    }
-    return bytes.size();
+    doc_.width_ = std::max(doc_.width_, column_);
+    column_ = 0;
+    doc_.text_.shrinkToFit();
+    doc_.starts_.shrinkToFit();
+    return std::move(doc_);
 }
 
 } // namespace ostrane

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "text/LargeMemory.h"
-#include "text/TextBuffer.h"
+#include "text/LargeArray.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ostrane {
 
 // The text a view shows: bytes with every line break as CR LF, the start of every line, and
-// the width of the widest line. Built in one pass over the bytes read from a file.
+// the width of the widest line. Built in one pass over a file's bytes as they are read
+// (DocumentBuilder).
 class Document {
 public:
     // The most text a document holds; line starts are 32-bit with one bit kept for a flag.
@@ -22,9 +23,9 @@ public:
     // Makes view text of a file's bytes: the text ends before the first zero byte; a CR LF
     // pair stays, a lone CR and a lone LF each become CR LF; no other byte changes. Fails with
     // the capacity message when the result is longer than `capacity` (at most kMaxCapacity).
-    static Document fromFileBytes(TextBuffer bytes, std::size_t capacity);
+    static Document fromFileBytes(std::string_view bytes, std::size_t capacity);
 
-    std::string_view text() const { return bytes_.view(); }
+    std::string_view text() const { return {text_.data(), text_.size()}; }
     // Lines are separated by CR LF; text ending in a line break has an empty last line.
     std::size_t lineCount() const { return starts_.size(); }
     std::size_t lineStart(std::size_t line) const { return starts_[line] & kOffsetMask; }
@@ -37,27 +38,63 @@ public:
     // The offset in line `line` of the byte shown at `column`: the byte whose cell holds it,
     // the tab that covers it, or the line's length when the column lies past its end.
     std::size_t offsetAt(std::size_t line, std::uint64_t column) const;
+    // The column where the byte at `offset` of line `line` is shown (the first of a tab's).
+    std::uint64_t columnAt(std::size_t line, std::size_t offset) const;
 
 private:
-    struct Scan {
-        std::size_t end;     // where the text ends: the first zero byte, or the end of the bytes
-        std::size_t lone;    // lone CRs and LFs, each of which grows by one byte to CR LF
-        std::uint64_t width; // columns of the widest line
-    };
+    friend class DocumentBuilder;
 
-    // Finds the line starts (as they will be once every break is CR LF) and the text's end.
-    Scan scanLines(std::string_view bytes);
-    // Turns the lone breaks of the first `rawEnd` bytes of `text` into CR LF, in place; `text`
-    // has room for `lone` more bytes.
-    void widenLoneBreaks(char* text, std::size_t rawEnd, std::size_t lone) const;
+    // In a line with tabs, where the walk from a column to a byte may start: the column of
+    // the byte at `offset`, which follows a tab. A line gets one at the first tab at least
+    // kMarkSpacing bytes past its start or its last mark, so a byte's column is found by
+    // walking fewer bytes than that from a mark; past them, up to the next mark, lies no tab.
+    struct TabMark {
+        std::uint32_t offset;
+        std::uint64_t column;
+    };
+    static constexpr std::size_t kMarkSpacing = 1024;
+
+    // The marks of line `line`, in order.
+    std::pair<const TabMark*, const TabMark*> marksOf(std::size_t line) const;
 
     static constexpr std::uint32_t kTabFlag = std::uint32_t{1} << 31;
     static constexpr std::uint32_t kOffsetMask = kTabFlag - 1;
     static_assert(kMaxCapacity <= kOffsetMask);
 
-    TextBuffer bytes_;
-    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> starts_;
+    LargeArray<char> text_;
+    LargeArray<std::uint32_t> starts_;
+    std::vector<TabMark> marks_;
     std::uint64_t width_ = 0;
+};
+
+// Builds a Document from a file's bytes handed over as they are read, writing the view text
+// once, at its place: the text grows by remapping, never by copying, and a file whose text
+// would pass the capacity fails as soon as the bytes read say so.
+class DocumentBuilder {
+public:
+    // `capacity`: the longest text accepted (at most Document::kMaxCapacity). `expectedSize`:
+    // how many bytes the file says it holds, the room reserved up front.
+    DocumentBuilder(std::size_t capacity, std::size_t expectedSize);
+
+    // Takes the next bytes. False once a zero byte has ended the text: nothing after it counts,
+    // and the rest of the file need not be read. Fails with the capacity message as soon as the
+    // text passes the capacity.
+    bool append(std::string_view bytes);
+    // The document of every byte taken.
+    Document finish();
+
+private:
+    // Writes bytes of the text, after checking the capacity.
+    void write(const char* bytes, std::size_t count);
+    // A new line starts at `start`, an offset in the text.
+    void startLine(std::size_t start);
+
+    Document doc_;
+    std::size_t capacity_;
+    std::uint64_t column_ = 0;    // the column reached, at the end of the bytes taken so far
+    std::size_t markFrom_ = 0;    // where the current line's last tab mark, or its start, is
+    bool pendingCr_ = false;      // the last byte taken was a CR: a break, with or without LF
+    bool ended_ = false;
 };
 
 // Where a tab at column `column` sends the next character.

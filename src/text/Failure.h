@@ -24,4 +24,10 @@ inline Failure overCapacity()
     return Failure("Le texte dépasse la capacité du mémo");
 }
 
+// What the user reads when memory cannot be had (std::bad_alloc), whatever was asking for it.
+inline Failure outOfMemory()
+{
+    return Failure("Mémoire insuffisante");
+}
+
 } // namespace ostrane

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sys/mman.h>
 
 namespace ostrane::large_memory {
@@ -23,7 +24,7 @@ void* mapAligned(std::size_t length)
     void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (raw == MAP_FAILED)
-        throw overCapacity();
+        throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(raw);
     const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
     if (aligned > start)
@@ -36,16 +37,19 @@ void* mapAligned(std::size_t length)
     return block;
 }
 
+void* allocateSmall(std::size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
 } // namespace
 
 void* allocate(std::size_t size)
 {
-    if (size >= kMapFrom)
-        return mapAligned(lengthFor(size));
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (!block)
-        throw overCapacity();
-    return block;
+    return size >= kMapFrom ? mapAligned(lengthFor(size)) : allocateSmall(size);
 }
 
 void* grow(void* block, std::size_t oldSize, std::size_t used, std::size_t newSize)
@@ -53,13 +57,13 @@ void* grow(void* block, std::size_t oldSize, std::size_t used, std::size_t newSi
     if (newSize < kMapFrom) {
         void* grown = std::realloc(block, newSize);
         if (!grown)
-            throw overCapacity();
+            throw std::bad_alloc();
         return grown;
     }
     if (oldSize >= kMapFrom) {
         void* moved = ::mremap(block, lengthFor(oldSize), lengthFor(newSize), MREMAP_MAYMOVE);
         if (moved == MAP_FAILED)
-            throw overCapacity();
+            throw std::bad_alloc();
         return moved;
     }
     void* grown = mapAligned(lengthFor(newSize));
@@ -67,6 +71,23 @@ void* grow(void* block, std::size_t oldSize, std::size_t used, std::size_t newSi
         std::memcpy(grown, block, used);
     std::free(block);
     return grown;
+}
+
+void* shrink(void* block, std::size_t oldSize, std::size_t newSize)
+{
+    if (oldSize < kMapFrom) {
+        void* shrunk = std::realloc(block, newSize == 0 ? 1 : newSize);
+        return shrunk ? shrunk : block;
+    }
+    if (newSize >= kMapFrom) {
+        // In place: the pages past the new end are unmapped.
+        ::mremap(block, lengthFor(oldSize), lengthFor(newSize), 0);
+        return block;
+    }
+    void* small = allocateSmall(newSize);
+    std::memcpy(small, block, newSize);
+    ::munmap(block, lengthFor(oldSize));
+    return small;
 }
 
 void release(void* block, std::size_t size)

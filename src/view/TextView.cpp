@@ -1,7 +1,7 @@
 #include "view/TextView.h"
 
-#include "text/Cp437.h"
 #include "text/Words.h"
+#include "view/ClipboardText.h"
 #include "view/Cp437Font.h"
 
 #include <QAction>
@@ -48,7 +48,8 @@ int clampToInt(std::uint64_t value)
 
 } // namespace
 
-TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
+TextView::TextView(QWidget* parent)
+    : QAbstractScrollArea(parent), document_(std::make_shared<const Document>())
 {
     const CellFont font = chooseCellFont();
     outline_ = font.outline;
@@ -76,9 +77,9 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
 
 bool TextView::setDocument(Document document)
 {
-    if (document.text() == document_.text())
+    if (document.text() == document_->text())
         return false;
-    document_ = std::move(document);
+    document_ = std::make_shared<const Document>(std::move(document));
     anchor_ = cursor_ = 0;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -145,13 +146,34 @@ void TextView::updateScrollBars()
     const QSizeF cell = cellSize();
     const int rows = std::max(1, static_cast<int>(viewport()->height() / cell.height()));
     const int columns = std::max(1, static_cast<int>(viewport()->width() / cell.width()));
-    const std::uint64_t lines = document_.lineCount();
+    const std::uint64_t lines = document_->lineCount();
     verticalScrollBar()->setRange(0, clampToInt(lines > std::uint64_t(rows) ? lines - rows : 0));
     verticalScrollBar()->setPageStep(rows);
-    const std::uint64_t width = document_.width();
+    // A line of tabs can be wider than a scroll bar counts: each step is then several columns.
+    const std::uint64_t width = document_->width();
+    const std::uint64_t lastFirst = width > std::uint64_t(columns) ? width - columns : 0;
+    columnsPerStep_ = lastFirst / INT_MAX + 1;
     horizontalScrollBar()->setRange(
-        0, clampToInt(width > std::uint64_t(columns) ? width - columns : 0));
-    horizontalScrollBar()->setPageStep(columns);
+        0, clampToInt((lastFirst + columnsPerStep_ - 1) / columnsPerStep_));
+    horizontalScrollBar()->setPageStep(
+        std::max(1, clampToInt(std::uint64_t(columns) / columnsPerStep_)));
+}
+
+std::uint64_t TextView::firstColumn() const
+{
+    const std::uint64_t width = document_->width();
+    const QSizeF cell = cellSize();
+    const auto columns = std::uint64_t(std::max(1, int(viewport()->width() / cell.width())));
+    const std::uint64_t lastFirst = width > columns ? width - columns : 0;
+    // The last step reaches the end exactly.
+    return std::min(lastFirst, std::uint64_t(horizontalScrollBar()->value()) * columnsPerStep_);
+}
+
+void TextView::scrollBy(QScrollBar* bar, std::int64_t steps)
+{
+    const std::int64_t value = std::clamp<std::int64_t>(std::int64_t{bar->value()} + steps,
+                                                        bar->minimum(), bar->maximum());
+    bar->setValue(static_cast<int>(value));
 }
 
 void TextView::resizeEvent(QResizeEvent* event)
@@ -176,10 +198,16 @@ void TextView::paintEvent(QPaintEvent*)
                      static_cast<int>(std::ceil(port->height() * ratio)));
     if (frame_.size() != size)
         frame_ = QImage(size, QImage::Format_RGB32);
+    if (frame_.isNull()) {
+        // No memory for a frame of this size now: the background only, and the next paint
+        // tries again.
+        QPainter(port).fillRect(port->rect(), background_);
+        return;
+    }
     const int columns = (size.width() + cell.width - 1) / cell.width;
     const int rows = (size.height() + cell.height - 1) / cell.height;
     const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
-    const auto firstColumn = static_cast<std::uint64_t>(horizontalScrollBar()->value());
+    const std::uint64_t firstColumn = this->firstColumn();
     const std::size_t selectedFrom = selectionStart();
     const std::size_t selectedTo = selectionEnd();
     const QRgb* blank = atlas_.glyph(' ', false, 0, 0);
@@ -188,9 +216,10 @@ void TextView::paintEvent(QPaintEvent*)
     for (int row = 0; row < rows; ++row) {
         const std::size_t line = firstLine + static_cast<std::size_t>(row);
         std::fill(glyphs.begin(), glyphs.end(), blank);
-        if (line < document_.lineCount()) {
-            const std::string_view bytes = document_.line(line);
-            const std::size_t start = document_.lineStart(line);
+        if (line < document_->lineCount()) {
+            const Document& document = *document_;
+            const std::string_view bytes = document.line(line);
+            const std::size_t start = document.lineStart(line);
             const std::uint64_t originY = std::uint64_t{line} * cell.height;
             const auto put = [&](std::uint64_t column, unsigned char byte, std::size_t offset) {
                 const std::size_t at = start + offset;
@@ -198,13 +227,15 @@ void TextView::paintEvent(QPaintEvent*)
                     byte, at >= selectedFrom && at < selectedTo, column * cell.width, originY);
             };
             const std::uint64_t lastColumn = firstColumn + static_cast<std::uint64_t>(columns);
-            if (!document_.lineHasTabs(line)) {
+            if (!document.lineHasTabs(line)) {
                 const std::uint64_t end = std::min<std::uint64_t>(lastColumn, bytes.size());
                 for (std::uint64_t column = firstColumn; column < end; ++column)
                     put(column, static_cast<unsigned char>(bytes[column]), column);
             } else {
-                std::uint64_t column = 0;
-                for (std::size_t i = 0; i < bytes.size() && column < lastColumn; ++i) {
+                // From the byte at the left edge, which the line's tab marks find at once.
+                std::size_t i = document.offsetAt(line, firstColumn);
+                std::uint64_t column = i < bytes.size() ? document.columnAt(line, i) : lastColumn;
+                for (; i < bytes.size() && column < lastColumn; ++i) {
                     const bool tab = bytes[i] == '\t';
                     const std::uint64_t next = tab ? nextTabStop(column) : column + 1;
                     for (; column < next && column < lastColumn; ++column)
@@ -237,11 +268,11 @@ std::size_t TextView::offsetAt(QPointF point) const
     if (row < 0)
         return 0;
     const auto line = static_cast<std::size_t>(row);
-    if (line >= document_.lineCount())
-        return document_.text().size();
-    const double column = horizontalScrollBar()->value() + std::round(point.x() / cell.width());
-    return document_.lineStart(line)
-        + document_.offsetAt(line, static_cast<std::uint64_t>(std::max(0.0, column)));
+    if (line >= document_->lineCount())
+        return document_->text().size();
+    const double column = static_cast<double>(firstColumn()) + std::round(point.x() / cell.width());
+    return document_->lineStart(line)
+        + document_->offsetAt(line, static_cast<std::uint64_t>(std::max(0.0, column)));
 }
 
 void TextView::select(std::size_t anchor, std::size_t cursor)
@@ -255,12 +286,12 @@ void TextView::select(std::size_t anchor, std::size_t cursor)
 
 void TextView::selectAll()
 {
-    select(0, document_.text().size());
+    select(0, document_->text().size());
 }
 
 void TextView::selectWordAt(std::size_t offset)
 {
-    const Span word = wordAt(document_.text(), offset);
+    const Span word = wordAt(document_->text(), offset);
     if (word.start != word.end)
         select(word.start, word.end);
 }
@@ -275,9 +306,7 @@ void TextView::copyTo(QClipboard::Mode mode) const
     const std::size_t from = selectionStart(), to = selectionEnd();
     if (from == to)
         return;
-    const std::string utf8 = cp437ToUtf8(document_.text().substr(from, to - from));
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())),
-                                          mode);
+    QGuiApplication::clipboard()->setMimeData(new ClipboardText(document_, from, to), mode);
 }
 
 void TextView::keyPressEvent(QKeyEvent* event)
@@ -383,9 +412,9 @@ void TextView::wheelEvent(QWheelEvent* event)
         delta = QPoint(delta.y(), 0);
     const QPoint notches(delta.x() / 120, delta.y() / 120);
     wheelRemainder_ = delta - notches * 120;
-    const int lines = QApplication::wheelScrollLines();
-    verticalScrollBar()->setValue(verticalScrollBar()->value() - notches.y() * lines);
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - notches.x() * lines);
+    const std::int64_t lines = QApplication::wheelScrollLines();
+    scrollBy(verticalScrollBar(), -notches.y() * lines);
+    scrollBy(horizontalScrollBar(), -notches.x() * lines);
 }
 
 } // namespace ostrane

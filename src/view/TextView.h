@@ -8,8 +8,12 @@
 #include <QColor>
 #include <QImage>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QScrollBar;
 
 namespace ostrane {
 
@@ -28,7 +32,7 @@ public:
     // scroll position and selection included. Returns whether the text changed.
     bool setDocument(Document document);
 
-    const Document& document() const { return document_; }
+    const Document& document() const { return *document_; }
 
     QColor background() const { return background_; }
     void setBackground(const QColor& colour);
@@ -48,8 +52,11 @@ public:
     std::size_t selectionStart() const { return std::min(anchor_, cursor_); }
     std::size_t selectionEnd() const { return std::max(anchor_, cursor_); }
     void selectAll();
-    // Puts the selection on the clipboard as UTF-8 text; nothing when nothing is selected.
+    // Puts the selection on the clipboard as Unicode text; nothing when nothing is selected.
     void copy() const;
+
+    // The first column shown, at the left edge.
+    std::uint64_t firstColumn() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +76,8 @@ private:
     };
 
     void updateScrollBars();
+    // Scrolls by `steps` of a scroll bar, clamped to its range.
+    static void scrollBy(QScrollBar* bar, std::int64_t steps);
     // The cell geometry in device pixels for the current device-pixel ratio.
     CellGeometry deviceCell() const;
     void prepareAtlas(const CellGeometry& cell);
@@ -78,7 +87,11 @@ private:
     void selectWordAt(std::size_t offset);
     void copyTo(QClipboard::Mode mode) const;
 
-    Document document_;
+    // Shared with the selections put on the clipboard, which read it when a program pastes.
+    std::shared_ptr<const Document> document_;
+    // Columns per step of the horizontal scroll bar: 1, unless the widest line has more
+    // columns than the scroll bar counts.
+    std::uint64_t columnsPerStep_ = 1;
     QColor background_{Qt::black};
     QColor textColor_{Qt::white};
     std::optional<QFont> outline_; // letters from an installed font instead of the bitmap

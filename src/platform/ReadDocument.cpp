@@ -1,0 +1,112 @@
+#include "platform/ReadDocument.h"
+
+#include "text/Failure.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace ostrane {
+
+namespace {
+
+// A writer that opens the file while we hold the lease makes the kernel signal us (SIGIO by
+// default, which would end the program) and then waits until we close; we close as soon as the
+// bytes are in, so the signal itself is not needed.
+void ignoreLeaseBreakSignal()
+{
+    static const bool once = [] {
+        std::signal(SIGIO, SIG_IGN);
+        return true;
+    }();
+    static_cast<void>(once);
+}
+
+ssize_t readSome(int fd, char* into, std::size_t count)
+{
+    ssize_t got;
+    do
+        got = ::read(fd, into, count);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+FileToShow::FileToShow(const std::string& path)
+    // Non-blocking, so that opening a FIFO does not wait for a writer; it is refused below.
+    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
+{
+    if (fd_ < 0 || ::fstat(fd_, &opened_) != 0 || !S_ISREG(opened_.st_mode)) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        throw cannotOpen(path);
+    }
+    ignoreLeaseBreakSignal();
+    leased_ = ::fcntl(fd_, F_SETLEASE, F_RDLCK) == 0;
+    // EAGAIN: another program has the file open for writing. Other refusals (a file of another
+    // owner, a file system without leases) leave the file unguarded, and the checks after the
+    // read tell whether it changed.
+    if (!leased_ && (errno == EAGAIN || errno == EBUSY)) {
+        ::close(fd_);
+        throw cannotOpen(path);
+    }
+}
+
+FileToShow::~FileToShow()
+{
+    ::close(fd_); // closing also gives the lease back
+}
+
+bool FileToShow::changedSinceOpened() const
+{
+    if (leased_ && ::fcntl(fd_, F_GETLEASE) != F_RDLCK)
+        return true; // a writer is waiting, or the kernel took the lease back
+    struct stat now {};
+    return ::fstat(fd_, &now) != 0 || now.st_size != opened_.st_size
+        || !sameTime(now.st_mtim, opened_.st_mtim) || !sameTime(now.st_ctim, opened_.st_ctim);
+}
+
+Document FileToShow::read(std::size_t capacity)
+{
+    // The size is what the file held when opened; files under /proc say 0 and are read up to
+    // the slack. A file that gives more than that has grown while read.
+    constexpr std::size_t kSlack = std::size_t{1} << 20;
+    constexpr std::size_t kChunk = std::size_t{256} << 10;
+    const auto size = static_cast<std::size_t>(opened_.st_size);
+    const std::size_t limit = size + kSlack;
+    DocumentBuilder builder(capacity, size);
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+    std::size_t total = 0;
+    for (;;) {
+        // One byte more than the limit allows, to tell a file that grew past it.
+        const ssize_t got = readSome(fd_, chunk.get(), std::min(kChunk, limit + 1 - total));
+        if (got < 0)
+            throw cannotOpen(path_);
+        if (got == 0)
+            break;
+        total += static_cast<std::size_t>(got);
+        if (total > limit)
+            throw cannotOpen(path_);
+        if (!builder.append({chunk.get(), static_cast<std::size_t>(got)}))
+            break;
+    }
+    if (changedSinceOpened())
+        throw cannotOpen(path_);
+    return builder.finish();
+}
+
+Document readDocument(const std::string& path, std::size_t capacity)
+{
+    return FileToShow(path).read(capacity);
+}
+
+} // namespace ostrane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "text/Document.h"
+
+#include <cstddef>
+#include <string>
+#include <sys/stat.h>
+
+namespace ostrane {
+
+// A file opened to be shown: a regular file, under a read lease where the system grants one,
+// so that no other program writes it while it is read. It is open while this lives.
+//
+// Opening fails with "Impossible d'ouvrir le fichier <path>" when the path does not name a
+// readable regular file (a directory, FIFO, socket or device is never read, so reading cannot
+// hang or go on forever) or when another program holds it open for writing.
+class FileToShow {
+public:
+    explicit FileToShow(const std::string& path);
+    FileToShow(const FileToShow&) = delete;
+    FileToShow& operator=(const FileToShow&) = delete;
+    ~FileToShow();
+
+    // Reads the file from its first byte to its end, or to its first zero byte, into view
+    // text. Fails with "Impossible d'ouvrir le fichier <path>" when the file changed while it
+    // was read (written, grown, truncated, or its lease broken: a silent half text is never
+    // shown), and with the capacity message as soon as the text passes `capacity`.
+    Document read(std::size_t capacity);
+
+private:
+    bool changedSinceOpened() const;
+
+    std::string path_;
+    int fd_;
+    struct stat opened_ {};
+    bool leased_ = false;
+};
+
+// The view text of the file at `path` (FileToShow's open and read), with the same failures.
+Document readDocument(const std::string& path, std::size_t capacity = Document::kMaxCapacity);
+
+} // namespace ostrane

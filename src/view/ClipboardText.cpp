@@ -1,0 +1,60 @@
+#include "view/ClipboardText.h"
+
+#include "text/Cp437.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <exception>
+#include <new>
+
+namespace ostrane {
+
+namespace {
+
+const QString kPlainText = QStringLiteral("text/plain");
+const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+
+} // namespace
+
+ClipboardText::ClipboardText(std::shared_ptr<const Document> document, std::size_t from,
+                             std::size_t to)
+    : document_(std::move(document)), from_(from), to_(to)
+{
+}
+
+QStringList ClipboardText::formats() const
+{
+    return {kPlainText, kUtf8Text};
+}
+
+bool ClipboardText::hasFormat(const QString& mimeType) const
+{
+    return mimeType == kPlainText || mimeType == kUtf8Text;
+}
+
+QVariant ClipboardText::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    if (!hasFormat(mimeType))
+        return {};
+    const std::string_view bytes = document_->text().substr(from_, to_ - from_);
+    try {
+        if (type.id() == QMetaType::QByteArray) {
+            QByteArray utf8(qsizetype(utf8Size(bytes)), Qt::Uninitialized);
+            cp437ToUtf8(bytes, utf8.data());
+            return utf8;
+        }
+        QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+        cp437ToUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
+        return text;
+    } catch (const std::bad_alloc&) {
+        // Asked by the window system on another program's behalf, with no handler of ours to
+        // fail: the program answers with nothing, and the failure goes to the event loop, where
+        // the one place that reports failures shows it.
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [failure = std::current_exception()] { std::rethrow_exception(failure); });
+        return {};
+    }
+}
+
+} // namespace ostrane

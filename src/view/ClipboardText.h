@@ -1,0 +1,33 @@
+#pragma once
+
+#include "text/Document.h"
+
+#include <QMimeData>
+
+#include <cstddef>
+#include <memory>
+
+namespace ostrane {
+
+// A selection put on the clipboard. It keeps the document it came from and turns the selected
+// bytes into Unicode only when a program asks for them, at the size the answer takes: copying
+// costs no time and no memory until someone pastes.
+class ClipboardText : public QMimeData {
+    Q_OBJECT
+
+public:
+    ClipboardText(std::shared_ptr<const Document> document, std::size_t from, std::size_t to);
+
+    QStringList formats() const override;
+    bool hasFormat(const QString& mimeType) const override;
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+private:
+    std::shared_ptr<const Document> document_;
+    std::size_t from_;
+    std::size_t to_;
+};
+
+} // namespace ostrane

@@ -1,0 +1,196 @@
+#include "platform/ReadDocument.h"
+
+#include "TestFiles.h"
+#include "text/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ostrane {
+namespace {
+
+std::string messageOf(const std::string& path, std::size_t capacity = 1 << 20)
+{
+    try {
+        readDocument(path, capacity);
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+TEST(ReadDocument, ReadsEveryByte)
+{
+    const TempDir dir;
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte)
+        if (byte != '\r' && byte != '\n')
+            all += static_cast<char>(byte);
+    EXPECT_EQ(readDocument(dir.write("all.bin", all)).text(), all);
+    EXPECT_EQ(readDocument(dir.write("empty", "")).text(), "");
+    // Names with blanks, and names that are not UTF-8, are paths like any other.
+    EXPECT_EQ(readDocument(dir.write("with blanks.nfo", "x"), 16).text(), "x");
+    EXPECT_EQ(readDocument(dir.write("caf\xE9.nfo", "y"), 16).text(), "y");
+    // Larger than one read, with breaks of every kind across the reads' ends.
+    std::string big;
+    for (int i = 0; big.size() < (3u << 20); ++i)
+        big += std::string(i % 97, 'a') + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
+    EXPECT_EQ(readDocument(dir.write("big", big)).text(), documentOf(big).text());
+}
+
+TEST(ReadDocument, ReadsFilesThatDoNotKnowTheirSize)
+{
+    // Files under /proc say they are empty.
+    EXPECT_NE(readDocument("/proc/self/status").text().find("Name:"), std::string_view::npos);
+}
+
+TEST(ReadDocument, StopsAtTheFirstZeroByte)
+{
+    const TempDir dir;
+    std::string bytes(3 << 20, 'a');
+    bytes[10] = '\0';
+    // What follows the zero byte is not read, however long, so the capacity does not apply.
+    EXPECT_EQ(readDocument(dir.write("zero", bytes), 1024).text(), std::string(10, 'a'));
+}
+
+TEST(ReadDocument, RefusesWhatIsNotARegularFile)
+{
+    const TempDir dir;
+    const std::string fifo = dir.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string cases[] = {
+        dir.path("missing.nfo"), dir.path(""), fifo, "/dev/zero", "/dev/urandom", "/dev/null",
+        dir.write("file", "x") + "/below-a-file",
+    };
+    for (const std::string& path : cases)
+        EXPECT_EQ(messageOf(path), "Impossible d'ouvrir le fichier " + path) << path;
+}
+
+TEST(ReadDocument, RefusesAFileOpenForWriting)
+{
+    const TempDir dir;
+    const std::string path = dir.write("busy.nfo", "being written");
+    const int writer = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(messageOf(path), "Impossible d'ouvrir le fichier " + path);
+    ::close(writer);
+    EXPECT_EQ(readDocument(path, 64).text(), "being written");
+}
+
+TEST(ReadDocument, ReportsWhyAFileCannotBeShown)
+{
+    const TempDir dir;
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir.write("big.nfo", "0123456789abcdefg"), "Le texte dépasse la capacité du mémo"},
+        {dir.write("breaks.nfo", "1\n2\n3\n4\n5\n6\n"), "Le texte dépasse la capacité du mémo"},
+        {dir.path("missing.nfo"), "Impossible d'ouvrir le fichier " + dir.path("missing.nfo")},
+        {"/dev/zero", "Impossible d'ouvrir le fichier /dev/zero"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageOf(c.path, 16), c.message) << c.path;
+    // Exactly the capacity fits: 14 bytes become 16 with CR LF.
+    EXPECT_EQ(readDocument(dir.write("exact.nfo", "0123456\n89abc\n"), 16).text(),
+              "0123456\r\n89abc\r\n");
+}
+
+TEST(ReadDocument, RefusesAFileWhoseLeaseIsBrokenWhileRead)
+{
+    const TempDir dir;
+    const std::string path = dir.write("watched.nfo", "first version");
+    FileToShow file(path);
+    // A writer arrives: the kernel starts taking the lease back and makes the writer wait.
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) {
+        ::close(writer);
+        GTEST_SKIP() << "this file system grants no read lease";
+    }
+    ASSERT_EQ(errno, EWOULDBLOCK);
+    try {
+        file.read(1 << 20);
+        ADD_FAILURE() << "read while a writer waited";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.what(), "Impossible d'ouvrir le fichier " + path);
+    }
+}
+
+// Runs `act` in a child process as the user nobody, whom the system grants no lease on
+// another user's file; returns the child's exit code.
+int asNobody(const std::function<int()>& act)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(90);
+        ::_exit(act());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(ReadDocument, WithoutALeaseAFileThatChangesWhileReadIsRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "reading as another user, who gets no lease, needs root";
+    const TempDir dir;
+    ::chmod(dir.path("").c_str(), 0755);
+    std::string original;
+    for (int i = 0; original.size() < (2u << 20); ++i)
+        original += "line " + std::to_string(i) + "\n";
+    const std::size_t widened = original.size() + std::size_t(std::count(original.begin(), original.end(), '\n'));
+    const struct {
+        const char* name;
+        std::function<bool(int fd)> change; // on a descriptor open for writing
+        bool refused;
+    } cases[] = {
+        {"unchanged", [](int) { return true; }, false},
+        {"truncated", [&](int fd) { return ::ftruncate(fd, off_t(original.size() / 2)) == 0; },
+         true},
+        {"grown past the slack",
+         [&](int fd) {
+             const std::string more(3 << 20, 'x');
+             return ::pwrite(fd, more.data(), more.size(), off_t(original.size()))
+                 == ssize_t(more.size());
+         },
+         true},
+        {"grown a little",
+         [&](int fd) { return ::pwrite(fd, "more\n", 5, off_t(original.size())) == 5; }, true},
+        {"rewritten in place", [](int fd) { return ::pwrite(fd, "LINE", 4, 0) == 4; }, true},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.write("shared.nfo", original);
+        ::chmod(path.c_str(), 0666);
+        // An old modification time, so that a rewrite within the same clock tick still shows.
+        const timespec old[2] = {{1'000'000, 0}, {1'000'000, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), old, 0);
+        const int code = asNobody([&] {
+            try {
+                FileToShow file(path);
+                const int writer = ::open(path.c_str(), O_WRONLY);
+                if (writer < 0)
+                    return 91;
+                const bool changed = c.change(writer);
+                ::close(writer);
+                if (!changed)
+                    return 92;
+                return file.read(Document::kMaxCapacity).text().size() == widened ? 0 : 2;
+            } catch (const Failure& failure) {
+                return std::string(failure.what()) == "Impossible d'ouvrir le fichier " + path
+                    ? 1 : 3;
+            }
+        });
+        EXPECT_EQ(code, c.refused ? 1 : 0) << c.name;
+    }
+}
+
+} // namespace
+} // namespace ostrane

@@ -1,0 +1,13 @@
+#include "Application.h"
+
+#include <gtest/gtest.h>
+
+// Suites of the windows run in the program's own application object, which reports failures.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    ostrane::Application application(argc, argv);
+    return RUN_ALL_TESTS();
+}
