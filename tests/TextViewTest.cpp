@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -314,6 +315,47 @@ TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)
     EXPECT_TRUE(inked(5, 0));
     EXPECT_FALSE(inked(4, 0));
     EXPECT_FALSE(inked(6, 0));
+}
+
+TEST_F(TextViewTest, ALineWiderThanTheScrollBarCountsIsReachedToItsEnd)
+{
+    view.show();
+    // 257 MiB of tabs and a '!': more columns than an int counts.
+    DocumentBuilder builder(Document::kMaxCapacity, 0);
+    const std::string tabs(1 << 20, '\t');
+    for (int i = 0; i < 257; ++i)
+        builder.append(tabs);
+    builder.append("!");
+    ASSERT_TRUE(view.setDocument(builder.finish()));
+    const std::uint64_t width = view.document().width();
+    ASSERT_GT(width, std::uint64_t{INT_MAX});
+    const std::uint64_t lastFirst = width - std::uint64_t(visibleColumns());
+    const qreal ratio = view.viewport()->devicePixelRatioF();
+    const QSizeF cell = view.cellSize() * ratio;
+    const auto inked = [&](int column) {
+        const QImage image = grabbed(view.viewport());
+        return hasInk(image, QRect(QPoint(int(column * cell.width()), 0),
+                                   QPoint(int((column + 1) * cell.width()) - 1,
+                                          int(cell.height()) - 1)));
+    };
+    const auto shiftWheel = [&](int angle) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(view.firstColumn(), lastFirst);
+    EXPECT_TRUE(inked(visibleColumns() - 1)); // the '!'
+    EXPECT_FALSE(inked(visibleColumns() - 2));
+
+    // At the end, the wheel towards it stays there; away from it, it steps back a little.
+    shiftWheel(-120);
+    EXPECT_EQ(view.firstColumn(), lastFirst);
+    shiftWheel(120);
+    EXPECT_LT(view.firstColumn(), lastFirst);
+    EXPECT_GT(view.firstColumn(), lastFirst - 1000);
 }
 
 TEST_F(TextViewTest, ShowsEveryCorpusFileAsItsBytes)

@@ -1,0 +1,56 @@
+// libFuzzer target for the copy conversion: any bytes give UTF-8 of exactly the announced size
+// and UTF-16 of one unit per byte, both the code page 437 characters (README: Fuzzing).
+#include "text/Cp437.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // Memory of exactly the announced sizes, so that writing past them is caught.
+    const std::size_t utf8Size = ostrane::utf8Size(bytes);
+    const auto utf8 = std::make_unique<char[]>(utf8Size);
+    const auto utf16 = std::make_unique<char16_t[]>(size);
+    ostrane::cp437ToUtf8(bytes, utf8.get());
+    ostrane::cp437ToUtf16(bytes, utf16.get());
+
+    // Decoding the UTF-8 gives the UTF-16, and each unit is the byte's character.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        char32_t c;
+        if (lead < 0x80) {
+            c = lead;
+            at += 1;
+        } else if (lead >> 5 == 0x6) {
+            c = (char32_t(lead & 0x1F) << 6) | (utf8[at + 1] & 0x3F);
+            at += 2;
+        } else {
+            check(lead >> 4 == 0xE);
+            c = (char32_t(lead & 0x0F) << 12) | (char32_t(utf8[at + 1] & 0x3F) << 6)
+                | (utf8[at + 2] & 0x3F);
+            at += 3;
+        }
+        check(at <= utf8Size);
+        check(c == utf16[i]);
+        const char ch = bytes[i];
+        const bool kept = ch == '\r' || ch == '\n' || ch == '\t';
+        check(c == (kept ? char32_t(static_cast<unsigned char>(ch))
+                         : ostrane::cp437ToUnicode(static_cast<unsigned char>(ch))));
+    }
+    check(at == utf8Size);
+    return 0;
+}
