@@ -2,22 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 namespace ostrane {
 namespace {
 
-TEST(Cp437, KnownCodePoints)
+TEST(Cp437, ControlBytesShowTheirPictures)
 {
-    const struct {
-        unsigned char byte;
-        char32_t unicode;
-    } cases[] = {
-        {0x01, U'☺'}, {0x02, U'☻'}, {0x03, U'♥'}, {0x0F, U'☼'}, {0x1F, U'▼'}, {0x20, U' '},
-        {0x41, U'A'}, {0x7E, U'~'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9B, U'¢'}, {0xB0, U'░'},
-        {0xB1, U'▒'}, {0xB2, U'▓'}, {0xB3, U'│'}, {0xC4, U'─'}, {0xC9, U'╔'}, {0xCD, U'═'},
-        {0xDB, U'█'}, {0xDF, U'▀'}, {0xE1, U'ß'}, {0xE6, U'µ'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
+    // The pictures of 0x01-0x1F and 0x7F are the code page's own, not in any converter.
+    const char32_t pictures[] = {
+        U'\0', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
+        U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(cp437ToUnicode(c.byte), c.unicode) << "byte " << int(c.byte);
+    for (int byte = 0; byte < 0x20; ++byte)
+        EXPECT_EQ(cp437ToUnicode(static_cast<unsigned char>(byte)), pictures[byte])
+            << "byte " << byte;
+    EXPECT_EQ(cp437ToUnicode(0x7F), U'⌂');
+}
+
+TEST(Cp437, AgreesWithGlibcFromTheSpaceOn)
+{
+    // glibc's converter, written apart from this program, for every byte it shows as itself.
+    const iconv_t converter = iconv_open("UTF-32LE", "CP437");
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "glibc has no CP437 converter";
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        if (byte == 0x7F)
+            continue;
+        char in = static_cast<char>(byte);
+        unsigned char out[4] = {};
+        char* from = &in;
+        char* to = reinterpret_cast<char*>(out);
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        ASSERT_NE(iconv(converter, &from, &inLeft, &to, &outLeft), static_cast<std::size_t>(-1))
+            << "byte " << byte;
+        const char32_t expected = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16
+            | char32_t(out[3]) << 24;
+        EXPECT_EQ(cp437ToUnicode(static_cast<unsigned char>(byte)), expected) << "byte " << byte;
+    }
+    iconv_close(converter);
 }
 
 TEST(Cp437, EveryByteHasItsOwnCharacter)

@@ -2,9 +2,11 @@
 
 #include "TestFiles.h"
 #include "text/Failure.h"
+#include "text/LargeMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -90,14 +92,24 @@ TEST(Document, LongLinesAndManyLines)
     EXPECT_EQ(wide.lineCount(), 1u);
     EXPECT_EQ(wide.width(), 5'000'000u);
 
+    // Over a million lines of 3 bytes that become 4: the file's bytes fit below the size from
+    // which memory is mapped, the text with its CR LF breaks does not.
+    const std::size_t lines = large_memory::kMapFrom / 7 * 2;
+    static_assert(large_memory::kMapFrom / 7 * 2 * 3 < large_memory::kMapFrom);
+    static_assert(large_memory::kMapFrom / 7 * 2 * 4 > large_memory::kMapFrom);
     std::string many;
-    for (int i = 0; i < 1'000'000; ++i)
+    for (std::size_t i = 0; i < lines; ++i)
         many += "ab\n";
     const Document tall = documentOf(many);
-    EXPECT_EQ(tall.lineCount(), 1'000'001u);
-    EXPECT_EQ(tall.text().size(), many.size() + 1'000'000u);
-    EXPECT_EQ(tall.line(999'999), "ab");
-    EXPECT_EQ(tall.lineStart(999'999), 999'999u * 4);
+    EXPECT_EQ(tall.lineCount(), lines + 1);
+    // Compared whole, and reported by where they part: a diff of 5 MB of lines is too large.
+    const std::string expected = expectedViewOf(many).text;
+    const auto parted = std::mismatch(expected.begin(), expected.end(), tall.text().begin(),
+                                      tall.text().end());
+    EXPECT_EQ(parted.first, expected.end()) << "first difference at byte "
+                                            << parted.first - expected.begin();
+    EXPECT_EQ(tall.line(lines - 1), "ab");
+    EXPECT_EQ(tall.lineStart(lines - 1), (lines - 1) * 4);
 }
 
 // The document of `raw` handed over in pieces of random sizes, as reads give them.
