@@ -124,6 +124,108 @@ TEST(GeometryMasks, ShadesCoverAQuarterHalfAndThreeQuarters)
     }
 }
 
+// The runs of set pixels along one edge of a mask, as (first, length).
+std::vector<std::pair<int, int>> runs(const std::vector<int>& set)
+{
+    std::vector<std::pair<int, int>> found;
+    for (const int i : set) {
+        if (!found.empty() && found.back().first + found.back().second == i)
+            ++found.back().second;
+        else
+            found.emplace_back(i, 1);
+    }
+    return found;
+}
+
+TEST(GeometryMasks, StrokesAreAboutAnEighthOfTheCellWide)
+{
+    // A light stroke is an eighth of the cell's width, rounded, at least one pixel, across and
+    // down alike; a double line is two of them one stroke apart.
+    const struct {
+        CellGeometry cell;
+        int stroke;
+    } cases[] = {
+        {{8, 16, 1}, 1}, {{3, 6, 1}, 1},   {{7, 13, 1}, 1},   {{9, 16, 1}, 1},   {{10, 15, 1}, 1},
+        {{12, 18, 2}, 2}, {{16, 24, 2}, 2}, {{16, 32, 1}, 2}, {{20, 40, 1}, 3}, {{32, 64, 4}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(describe(c.cell));
+        const int t = c.stroke;
+        const std::vector<std::pair<int, int>> single = {{(c.cell.width - t) / 2, t}};
+        const std::vector<std::pair<int, int>> across = {{(c.cell.height - t) / 2, t}};
+        EXPECT_EQ(runs(Mask(c.cell, 0xB3).edge('U')), single) << "│";
+        EXPECT_EQ(runs(Mask(c.cell, 0xC4).edge('L')), across) << "─";
+        const std::vector<std::pair<int, int>> twice = runs(Mask(c.cell, 0xBA).edge('U'));
+        ASSERT_EQ(twice.size(), 2u) << "║";
+        EXPECT_EQ(twice[0].second, t) << "║";
+        EXPECT_EQ(twice[1].second, t) << "║";
+        EXPECT_EQ(twice[1].first - twice[0].first, 2 * t) << "║";
+        const std::vector<std::pair<int, int>> level = runs(Mask(c.cell, 0xCD).edge('L'));
+        ASSERT_EQ(level.size(), 2u) << "═";
+        EXPECT_EQ(level[0].second, t) << "═";
+        EXPECT_EQ(level[1].first - level[0].first, 2 * t) << "═";
+    }
+}
+
+TEST(GeometryMasks, TheSmallSquareIsASolidSquareInTheMiddle)
+{
+    for (const CellGeometry cell : kCellSizes) {
+        SCOPED_TRACE(describe(cell));
+        const Mask square(cell, 0xFE);
+        int left = cell.width, right = -1, top = cell.height, bottom = -1, on = 0;
+        for (int y = 0; y < cell.height; ++y)
+            for (int x = 0; x < cell.width; ++x)
+                if (square.at(x, y)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    ++on;
+                }
+        const int side = right - left + 1;
+        EXPECT_EQ(bottom - top + 1, side);
+        EXPECT_EQ(on, side * side);
+        EXPECT_NEAR(side, cell.width * 5 / 8.0, 0.5);
+        EXPECT_LE(std::abs(left - (cell.width - 1 - right)), 1);
+        EXPECT_LE(std::abs(top - (cell.height - 1 - bottom)), 1);
+    }
+}
+
+// The glyph atlas keeps one picture of each shade for every phase of its dot pattern that a
+// cell can start at; put side by side, the pictures must carry the pattern on without a seam.
+TEST(GlyphAtlasShades, RunOnAcrossCellsOfEverySize)
+{
+    const QRgb ink = qRgb(255, 255, 255), paper = qRgb(0, 0, 0);
+    for (const CellGeometry cell : kCellSizes) {
+        SCOPED_TRACE(describe(cell));
+        GlyphAtlas atlas;
+        atlas.configure(cell, std::nullopt, ink, paper);
+        constexpr int kCells = 5;
+        const int width = kCells * cell.width, height = kCells * cell.height;
+        for (const int byte : {0xB0, 0xB1, 0xB2}) {
+            const auto shade = static_cast<unsigned char>(byte);
+            std::vector<bool> patch(static_cast<std::size_t>(width * height));
+            for (int line = 0; line < kCells; ++line)
+                for (int column = 0; column < kCells; ++column) {
+                    const QRgb* pixels = atlas.glyph(shade, false, std::uint64_t(column * cell.width),
+                                                     std::uint64_t(line * cell.height));
+                    for (int y = 0; y < cell.height; ++y)
+                        for (int x = 0; x < cell.width; ++x)
+                            patch[static_cast<std::size_t>((line * cell.height + y) * width
+                                                           + column * cell.width + x)] =
+                                pixels[y * cell.width + x] == ink;
+                }
+            const int dotsX = 4 * cell.unit, dotsY = 2 * cell.unit;
+            const auto at = [&](int x, int y) { return patch[static_cast<std::size_t>(y * width + x)]; };
+            for (int y = 0; y + dotsY < height; ++y)
+                for (int x = 0; x + dotsX < width; ++x) {
+                    ASSERT_EQ(at(x, y), at(x + dotsX, y)) << std::hex << int(shade) << std::dec
+                                                          << " at " << x << "," << y;
+                    ASSERT_EQ(at(x, y), at(x, y + dotsY)) << std::hex << int(shade) << std::dec
+                                                          << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 // What a byte looks like in the 8 × 16 cell at one device pixel per font pixel: its letter
 // from the bitmap font, or its geometric glyph drawn where a cell at (column, line) lies.
 std::vector<std::uint8_t> cellAtOne(unsigned char byte, int column = 0, int line = 0)
@@ -283,6 +385,9 @@ TEST_P(PaintedGlyphs, LinesRunUnbrokenAcrossCells)
     const QImage image = paint("\xCD\xCD\xCD\xCD\xCD\xCD\r\n"
                                "\xC4\xC4\xC4\xC4\xC4\xC4\r\n"
                                "\xBA\xB3\r\n\xBA\xB3\r\n\xBA\xB3\r\n\xBA\xB3\r\n");
+    // A light stroke is an eighth of the cell wide; the double lines come first.
+    const int eighth = std::max(1, static_cast<int>(std::lround(cw / 8.0)));
+    const int thickness[] = {2 * eighth, eighth};
     // Every pixel row a horizontal line sets at the left edge runs through all six cells.
     for (const int line : {0, 1}) {
         int strokes = 0;
@@ -293,7 +398,7 @@ TEST_P(PaintedGlyphs, LinesRunUnbrokenAcrossCells)
             for (int x = 0; x < 6 * cw; ++x)
                 ASSERT_TRUE(ink(image, x, y)) << "line " << line << " at " << x << "," << y;
         }
-        EXPECT_GT(strokes, 0);
+        EXPECT_EQ(strokes, thickness[line]) << "line " << line;
     }
     // And every pixel column of a vertical line runs down all four cells.
     for (const int column : {0, 1}) {
@@ -305,7 +410,7 @@ TEST_P(PaintedGlyphs, LinesRunUnbrokenAcrossCells)
             for (int y = 2 * ch; y < 6 * ch; ++y)
                 ASSERT_TRUE(ink(image, x, y)) << "column " << column << " at " << x << "," << y;
         }
-        EXPECT_GT(strokes, 0);
+        EXPECT_EQ(strokes, thickness[column]) << "column " << column;
     }
 }
 
@@ -411,6 +516,28 @@ TEST_P(PaintedGlyphs, LettersAreCentredInTheirCells)
     // Nothing spills into the blank cells beside them.
     EXPECT_EQ(coverage(image, 0, 0, 1, 1), 0.0);
     EXPECT_EQ(coverage(image, 2, 0, 1, 1), 0.0);
+}
+
+TEST_P(PaintedGlyphs, TheSmallSquareIsDrawnAsASquare)
+{
+    // ■ is drawn from the cell, as the blocks are: a solid square, not the font's letter.
+    const QImage image = paint(" \xFE ");
+    int left = cw, right = -1, top = ch, bottom = -1, on = 0;
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            if (ink(image, cw + x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                ++on;
+            }
+    const int side = right - left + 1;
+    EXPECT_EQ(bottom - top + 1, side);
+    EXPECT_EQ(on, side * side);
+    EXPECT_EQ(side, std::lround(cw * 5 / 8.0));
+    // In the middle, to a pixel of the glyph's own.
+    const int pixel = cw / 8;
+    EXPECT_LE(std::abs(left - (cw - 1 - right)), pixel);
+    EXPECT_LE(std::abs(top - (ch - 1 - bottom)), pixel);
 }
 
 TEST_P(PaintedGlyphs, AccentsAndLettersDiffer)
