@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <climits>
 #include <cmath>
@@ -48,13 +49,127 @@ protected:
 
 TEST_F(TextViewTest, ReadsAsAViewerNotAnEditor)
 {
-    EXPECT_EQ(view.focusPolicy(), Qt::ClickFocus); // not a tab stop
-    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(view.background(), QColor(Qt::black));
-    EXPECT_EQ(view.textColor(), QColor(Qt::white));
-    EXPECT_EQ(view.document().text(), "");
+    // Beside a field that takes the keyboard, as in a window.
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* shown = new TextView(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(shown);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    shown->setDocument(documentOf("\xDB text"));
+
+    // Tab passes it by; a click gives it the keys, and no key changes the text.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_FALSE(shown->hasFocus());
+    QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
+    ASSERT_TRUE(shown->hasFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_X, {}},         {Qt::Key_Backspace, {}},           {Qt::Key_Delete, {}},
+                {Qt::Key_Return, {}},    {Qt::Key_V, Qt::ControlModifier},  {Qt::Key_X, Qt::ControlModifier},
+                {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier}};
+    for (const auto& key : keys) {
+        QTest::keyClick(shown, Qt::Key(key.key), key.modifiers);
+        EXPECT_EQ(shown->document().text(), "\xDB text") << "key " << key.key;
+    }
+
+    // An arrow over the text, not an editor's I-beam; both scroll bars, even for one short line.
+    EXPECT_EQ(shown->viewport()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(shown->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(shown->horizontalScrollBar()->isVisible());
+
+    // White on black until told otherwise.
+    const QImage image = grabbed(shown->viewport());
+    const qreal ratio = shown->viewport()->devicePixelRatioF();
+    const QSizeF cell = shown->cellSize() * ratio;
+    EXPECT_EQ(image.pixel(int(cell.width() / 2), int(cell.height() / 2)), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(image.width() - 2, image.height() - 2), qRgb(0, 0, 0));
+}
+
+TEST_F(TextViewTest, APressSelectsFromTheNearestCellBoundary)
+{
+    view.show();
+    load("0123456789abcdef\r\nsecond");
+    const QSizeF cell = view.cellSize();
+    const auto at = [&](double column, int line) {
+        return QPointF(column * cell.width(), (line + 0.5) * cell.height()).toPoint();
+    };
+    const struct {
+        const char* name;
+        double pressed, released; // in cells across the first line
+        std::size_t start, end;
+    } cases[] = {
+        {"left quarters of two cells", 4.25, 9.25, 4, 9},
+        {"right quarters of two cells", 4.75, 9.75, 5, 10},
+        {"right quarter, then left quarter", 4.75, 9.25, 5, 9},
+        {"backwards", 9.75, 4.75, 5, 10},
+        {"in the right half of the last cell", 15.75, 2.25, 2, 16},
+        {"past the end of the line", 30.5, 15.25, 15, 16},
+    };
+    for (const auto& c : cases) {
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at(c.pressed, 0));
+        QTest::mouseMove(view.viewport(), at(c.released, 0));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at(c.released, 0));
+        EXPECT_EQ(view.selectionStart(), c.start) << c.name;
+        EXPECT_EQ(view.selectionEnd(), c.end) << c.name;
+    }
+}
+
+TEST_F(TextViewTest, DraggingPastAnEdgeScrollsTowardsIt)
+{
+    view.show();
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += std::string(300, char('a' + i % 26)) + "\r\n";
+    load(text);
+    const QSize inside = view.viewport()->size();
+    const struct {
+        const char* name;
+        QPoint to;
+        int lines, columns; // scrolled by
+    } cases[] = {
+        {"above", {inside.width() / 2, -5}, -1, 0},
+        {"below", {inside.width() / 2, inside.height() + 5}, 1, 0},
+        {"left", {-5, inside.height() / 2}, 0, -1},
+        {"right", {inside.width() + 5, inside.height() / 2}, 0, 1},
+        {"above and left", {-5, -5}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        vertical()->setValue(100);
+        horizontal()->setValue(50);
+        const QPoint pressed = cellCentre(5, 5);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, pressed);
+        const std::size_t anchor = view.selectionStart();
+        QMouseEvent move(QEvent::MouseMove, QPointF(c.to), view.viewport()->mapToGlobal(QPointF(c.to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        EXPECT_EQ(vertical()->value(), 100 + c.lines) << c.name;
+        EXPECT_EQ(horizontal()->value(), 50 + c.columns) << c.name;
+        // The selection follows the pointer out of what was on screen.
+        const std::size_t cursor = view.selectionStart() == anchor ? view.selectionEnd()
+                                                                   : view.selectionStart();
+        const std::size_t line = cursor / 302, column = cursor % 302;
+        if (c.lines < 0) {
+            EXPECT_LT(line, 100u) << c.name;
+        }
+        if (c.lines > 0) {
+            EXPECT_GE(line, std::size_t(100 + visibleRows())) << c.name;
+        }
+        if (c.columns < 0) {
+            EXPECT_LT(column, 50u) << c.name;
+        }
+        if (c.columns > 0) {
+            EXPECT_GE(column, std::size_t(50 + visibleColumns())) << c.name;
+        }
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, pressed);
+    }
 }
 
 TEST_F(TextViewTest, ScrollRangesFollowTheLongestLineAndTheLineCount)
