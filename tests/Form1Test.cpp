@@ -84,6 +84,28 @@ TEST_F(Form1Test, LaysOutTheWindowAndItsMenu)
     }
 }
 
+TEST_F(Form1Test, OpensCentredWithItsCaptionOnTheScreen)
+{
+    // CTest runs this once more on a screen smaller than the window both ways.
+    TForm1 form("");
+    start(form);
+    const QRect desktop = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    // Where the window fits it is centred, give or take its frame; where it does not, its top
+    // or left edge, with the caption, stays on the screen, where it can still be grabbed.
+    const QSize margins = frame.size() - form.size();
+    if (frame.width() <= desktop.width()) {
+        EXPECT_LE(std::abs(frame.center().x() - desktop.center().x()), margins.width() + 1);
+    } else {
+        EXPECT_EQ(frame.left(), desktop.left());
+    }
+    if (frame.height() <= desktop.height()) {
+        EXPECT_LE(std::abs(frame.center().y() - desktop.center().y()), margins.height() + 1);
+    } else {
+        EXPECT_EQ(frame.top(), desktop.top());
+    }
+}
+
 TEST_F(Form1Test, TheIconIsOne32By32PictureOf16Colours)
 {
     const QImage icon(QStringLiteral(":/ostrane.png"));
