@@ -89,9 +89,10 @@ int main(int argc, char** argv)
     }
     const TempDir folder;
     // 240 columns fill 1920 pixels of 8-pixel cells; 400 lines leave room to scroll.
-    const std::string corpus = folder.write(
-        "corpus-art.asc", b::tileArt(readBytes(*art / "x84-top-caciq-bi.asc"),
-                                     readBytes(*art / "x84-top-b5-mngle.asc"), 240, 400));
+    const std::string corpus = folder.write("corpus-art.asc",
+                                            b::tileArt(readBytes(*art / "x84-top-caciq-bi.asc"),
+                                                       readBytes(*art / "x84-top-b5-mngle.asc"),
+                                                       240, 400));
     const std::string dense = folder.write("dense-art.asc", b::makeDenseArt(240, 400));
 
     auto* view = new TextView;

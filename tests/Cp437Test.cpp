@@ -10,10 +10,14 @@ namespace {
 TEST(Cp437, ControlBytesShowTheirPictures)
 {
     // The pictures of 0x01-0x1F and 0x7F are the code page's own, not in any converter.
+    // clang-format off
     const char32_t pictures[] = {
-        U'\0', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
-        U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
+        U'\0', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', // 00
+        U'◘',  U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼', // 08
+        U'►',  U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', // 10
+        U'↑',  U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼', // 18
     };
+    // clang-format on
     for (int byte = 0; byte < 0x20; ++byte)
         EXPECT_EQ(cp437ToUnicode(static_cast<unsigned char>(byte)), pictures[byte])
             << "byte " << byte;

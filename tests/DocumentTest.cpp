@@ -106,8 +106,8 @@ TEST(Document, LongLinesAndManyLines)
     const std::string expected = expectedViewOf(many).text;
     const auto parted = std::mismatch(expected.begin(), expected.end(), tall.text().begin(),
                                       tall.text().end());
-    EXPECT_EQ(parted.first, expected.end()) << "first difference at byte "
-                                            << parted.first - expected.begin();
+    EXPECT_EQ(parted.first, expected.end())
+        << "first difference at byte " << parted.first - expected.begin();
     EXPECT_EQ(tall.line(lines - 1), "ab");
     EXPECT_EQ(tall.lineStart(lines - 1), (lines - 1) * 4);
 }

@@ -145,7 +145,7 @@ TEST(GeometryMasks, StrokesAreAboutAnEighthOfTheCellWide)
         CellGeometry cell;
         int stroke;
     } cases[] = {
-        {{8, 16, 1}, 1}, {{3, 6, 1}, 1},   {{7, 13, 1}, 1},   {{9, 16, 1}, 1},   {{10, 15, 1}, 1},
+        {{8, 16, 1}, 1},  {{3, 6, 1}, 1},   {{7, 13, 1}, 1},  {{9, 16, 1}, 1},  {{10, 15, 1}, 1},
         {{12, 18, 2}, 2}, {{16, 24, 2}, 2}, {{16, 32, 1}, 2}, {{20, 40, 1}, 3}, {{32, 64, 4}, 4},
     };
     for (const auto& c : cases) {
@@ -205,7 +205,8 @@ TEST(GlyphAtlasShades, RunOnAcrossCellsOfEverySize)
             std::vector<bool> patch(static_cast<std::size_t>(width * height));
             for (int line = 0; line < kCells; ++line)
                 for (int column = 0; column < kCells; ++column) {
-                    const QRgb* pixels = atlas.glyph(shade, false, std::uint64_t(column * cell.width),
+                    const QRgb* pixels = atlas.glyph(shade, false,
+                                                     std::uint64_t(column * cell.width),
                                                      std::uint64_t(line * cell.height));
                     for (int y = 0; y < cell.height; ++y)
                         for (int x = 0; x < cell.width; ++x)
@@ -214,13 +215,15 @@ TEST(GlyphAtlasShades, RunOnAcrossCellsOfEverySize)
                                 pixels[y * cell.width + x] == ink;
                 }
             const int dotsX = 4 * cell.unit, dotsY = 2 * cell.unit;
-            const auto at = [&](int x, int y) { return patch[static_cast<std::size_t>(y * width + x)]; };
+            const auto at = [&](int x, int y) {
+                return patch[static_cast<std::size_t>(y * width + x)];
+            };
             for (int y = 0; y + dotsY < height; ++y)
                 for (int x = 0; x + dotsX < width; ++x) {
-                    ASSERT_EQ(at(x, y), at(x + dotsX, y)) << std::hex << int(shade) << std::dec
-                                                          << " at " << x << "," << y;
-                    ASSERT_EQ(at(x, y), at(x, y + dotsY)) << std::hex << int(shade) << std::dec
-                                                          << " at " << x << "," << y;
+                    ASSERT_EQ(at(x, y), at(x + dotsX, y))
+                        << std::hex << int(shade) << std::dec << " at " << x << "," << y;
+                    ASSERT_EQ(at(x, y), at(x, y + dotsY))
+                        << std::hex << int(shade) << std::dec << " at " << x << "," << y;
                 }
         }
     }

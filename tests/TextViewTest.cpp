@@ -72,9 +72,14 @@ TEST_F(TextViewTest, ReadsAsAViewerNotAnEditor)
     const struct {
         int key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{Qt::Key_X, {}},         {Qt::Key_Backspace, {}},           {Qt::Key_Delete, {}},
-                {Qt::Key_Return, {}},    {Qt::Key_V, Qt::ControlModifier},  {Qt::Key_X, Qt::ControlModifier},
-                {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier}};
+    } keys[] = {{Qt::Key_X, {}},
+                {Qt::Key_Backspace, {}},
+                {Qt::Key_Delete, {}},
+                {Qt::Key_Return, {}},
+                {Qt::Key_V, Qt::ControlModifier},
+                {Qt::Key_X, Qt::ControlModifier},
+                {Qt::Key_Z, Qt::ControlModifier},
+                {Qt::Key_Insert, Qt::ShiftModifier}};
     for (const auto& key : keys) {
         QTest::keyClick(shown, Qt::Key(key.key), key.modifiers);
         EXPECT_EQ(shown->document().text(), "\xDB text") << "key " << key.key;
@@ -147,8 +152,9 @@ TEST_F(TextViewTest, DraggingPastAnEdgeScrollsTowardsIt)
         const QPoint pressed = cellCentre(5, 5);
         QTest::mousePress(view.viewport(), Qt::LeftButton, {}, pressed);
         const std::size_t anchor = view.selectionStart();
-        QMouseEvent move(QEvent::MouseMove, QPointF(c.to), view.viewport()->mapToGlobal(QPointF(c.to)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(c.to),
+                         view.viewport()->mapToGlobal(QPointF(c.to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &move);
         EXPECT_EQ(vertical()->value(), 100 + c.lines) << c.name;
         EXPECT_EQ(horizontal()->value(), 50 + c.columns) << c.name;
@@ -412,9 +418,10 @@ TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)
     const qreal ratio = view.viewport()->devicePixelRatioF();
     const QSizeF cell = view.cellSize() * ratio;
     const auto inked = [&](int column, int line) {
-        return hasInk(image, QRect(QPoint(int(column * cell.width()), int(line * cell.height())),
-                                   QPoint(int((column + 1) * cell.width()) - 1,
-                                          int((line + 1) * cell.height()) - 1)));
+        return hasInk(image,
+                      QRect(QPoint(int(column * cell.width()), int(line * cell.height())),
+                            QPoint(int((column + 1) * cell.width()) - 1,
+                                   int((line + 1) * cell.height()) - 1)));
     };
     EXPECT_TRUE(inked(8, 0));
     for (int column = 1; column < 8; ++column)

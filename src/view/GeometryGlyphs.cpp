@@ -187,8 +187,8 @@ void drawBox(Arms a, const Canvas& c)
 
 // The code page's own dot patterns, counted from the document's corner so that they run on from
 // cell to cell.
-void drawShade(const Shade& shade, CellGeometry cell, std::uint64_t originX,
-               std::uint64_t originY, std::uint8_t* mask)
+void drawShade(const Shade& shade, CellGeometry cell, std::uint64_t originX, std::uint64_t originY,
+               std::uint8_t* mask)
 {
     const auto unit = static_cast<std::uint64_t>(cell.unit);
     for (int y = 0; y < cell.height; ++y) {
