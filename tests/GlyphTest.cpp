@@ -388,9 +388,8 @@ TEST_P(PaintedGlyphs, LinesRunUnbrokenAcrossCells)
     const QImage image = paint("\xCD\xCD\xCD\xCD\xCD\xCD\r\n"
                                "\xC4\xC4\xC4\xC4\xC4\xC4\r\n"
                                "\xBA\xB3\r\n\xBA\xB3\r\n\xBA\xB3\r\n\xBA\xB3\r\n");
-    // A light stroke is an eighth of the cell wide; the double lines come first.
-    const int eighth = std::max(1, static_cast<int>(std::lround(cw / 8.0)));
-    const int thickness[] = {2 * eighth, eighth};
+    // The double lines come first: two strokes each as thick as a single line's.
+    int thickness[2] = {};
     // Every pixel row a horizontal line sets at the left edge runs through all six cells.
     for (const int line : {0, 1}) {
         int strokes = 0;
@@ -401,8 +400,13 @@ TEST_P(PaintedGlyphs, LinesRunUnbrokenAcrossCells)
             for (int x = 0; x < 6 * cw; ++x)
                 ASSERT_TRUE(ink(image, x, y)) << "line " << line << " at " << x << "," << y;
         }
-        EXPECT_EQ(strokes, thickness[line]) << "line " << line;
+        thickness[line] = strokes;
     }
+    // A light stroke is about an eighth of the cell wide (whole font pixels between whole
+    // scales), at least one pixel.
+    EXPECT_LT(std::abs(thickness[1] - cw / 8.0), 1.0);
+    EXPECT_GE(thickness[1], 1);
+    EXPECT_EQ(thickness[0], 2 * thickness[1]);
     // And every pixel column of a vertical line runs down all four cells.
     for (const int column : {0, 1}) {
         int strokes = 0;
@@ -536,9 +540,10 @@ TEST_P(PaintedGlyphs, TheSmallSquareIsDrawnAsASquare)
     const int side = right - left + 1;
     EXPECT_EQ(bottom - top + 1, side);
     EXPECT_EQ(on, side * side);
-    EXPECT_EQ(side, std::lround(cw * 5 / 8.0));
-    // In the middle, to a pixel of the glyph's own.
-    const int pixel = cw / 8;
+    // Five eighths of the cell across, in the middle, each to within a pixel of the glyph's own
+    // (an eighth of the cell).
+    const double pixel = cw / 8.0;
+    EXPECT_NEAR(side, 5 * pixel, pixel);
     EXPECT_LE(std::abs(left - (cw - 1 - right)), pixel);
     EXPECT_LE(std::abs(top - (ch - 1 - bottom)), pixel);
 }
