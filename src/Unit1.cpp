@@ -2,17 +2,31 @@
 
 #include "Unit2.h"
 #include "platform/ErrorBox.h"
+#include "platform/FileTypeRegistration.h"
+#include "platform/Process.h"
 #include "platform/ReadDocument.h"
 #include "platform/Registry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace ostrane {
+
+namespace {
+
+QByteArray resource(const QString& name)
+{
+    QFile file(name);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
 
 TForm1::TForm1(std::string firstArgument)
     : Memo1(new TextView(this)),
@@ -150,6 +164,16 @@ void TForm1::Apropos1Click()
 void TForm1::FormClose()
 {
     storeScheme();
+    assreg();
+}
+
+// Makes this program, from where it runs now, the desktop's handler of .nfo and .diz files.
+void TForm1::assreg()
+{
+    const QByteArray icon = resource(QStringLiteral(":/ostrane.png"));
+    const QByteArray mimePackage = resource(QStringLiteral(":/%1.xml").arg(kDesktopId));
+    writeFileTypeRegistration({ownExecutablePath(), {icon.data(), std::size_t(icon.size())},
+                               {mimePackage.data(), std::size_t(mimePackage.size())}});
 }
 
 // The reader and the writer spell the key and the value differently; the store matches names

@@ -42,6 +42,7 @@ public:
     void FormActivate();
     void Apropos1Click();
     void FormClose();
+    void assreg();
 
     // The about box that "&A propos..." shows; it hands the focus back when it closes.
     void useAboutBox(Tform2& form2);

@@ -55,11 +55,6 @@ bool replaceStore(const std::string& path, const RegistryText& store)
            && writeFileAtomically(path, store.write());
 }
 
-Failure cannotSetData(std::string_view name)
-{
-    return Failure("Echec à la définition des données pour '" + std::string(name) + "'");
-}
-
 } // namespace
 
 std::string userStorePath()

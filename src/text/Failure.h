@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace ostrane {
 
@@ -28,6 +29,13 @@ inline Failure overCapacity()
 inline Failure outOfMemory()
 {
     return Failure("Mémoire insuffisante");
+}
+
+// A value the program stores for the desktop could not be written; `name` is the value's name,
+// empty for the unnamed one.
+inline Failure cannotSetData(std::string_view name)
+{
+    return Failure("Echec à la définition des données pour '" + std::string(name) + "'");
 }
 
 } // namespace ostrane

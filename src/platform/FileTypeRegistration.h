@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrane {
+
+// What makes the program the desktop's handler of .nfo and .diz files.
+struct FileTypeRegistration {
+    std::string executable; // full path of the program that the open command starts
+    std::string_view icon; // the application icon, PNG, 32x32
+    std::string_view mimePackage; // shared-mime-info XML mapping the two extensions to text/x-nfo
+};
+
+// Registers the program for the user, as the freedesktop.org desktops read it: the icon in the
+// hicolor theme, the desktop entry, the MIME package with a refresh of the user's MIME
+// database, and the default application in $XDG_CONFIG_HOME/mimeapps.list. Every file is
+// replaced atomically, in an order where stopping part-way never leaves a reference to
+// something not yet written.
+//
+// Fails with "Echec à la définition des données pour ''" at the first step that cannot be done;
+// what was written before stays, nothing after it is written.
+void writeFileTypeRegistration(const FileTypeRegistration& registration);
+
+} // namespace ostrane
