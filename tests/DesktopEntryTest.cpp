@@ -144,6 +144,23 @@ TEST(DesktopEntryTest, NamesTheProgramItsIconAndTheReleaseFileType)
     EXPECT_EQ(entry.values.at("Exec"), "/usr/bin/ostrane %f");
 }
 
+// The registration's entry and the installed one are the same but for Exec, so the desktop shows
+// the program alike whichever of the two it finds first.
+TEST(DesktopEntryTest, IsTheInstalledEntry)
+{
+    std::string installed = readBytes(OSTRANE_DESKTOP_TEMPLATE);
+    ASSERT_FALSE(installed.empty());
+    const auto fill = [&](const std::string& name, const std::string& value) {
+        const std::string placeholder = "@" + name + "@";
+        for (std::size_t at; (at = installed.find(placeholder)) != std::string::npos;)
+            installed.replace(at, placeholder.size(), value);
+    };
+    fill("OSTRANE_NAME", kApplicationTitle);
+    fill("OSTRANE_DESKTOP_ID", kDesktopId);
+    fill("OSTRANE_EXEC", "/usr/bin/ostrane");
+    EXPECT_EQ(desktopEntry("/usr/bin/ostrane"), installed);
+}
+
 TEST(DesktopEntryTest, AnyExecutablePathComesBackWhole)
 {
     const struct {

@@ -64,12 +64,16 @@ std::string desktopExec(const std::string& executable)
 
 std::string desktopEntry(const std::string& executable)
 {
-    return std::string("[Desktop Entry]\n"
-                       "Type=Application\n"
-                       "Name=")
-        + kApplicationTitle + "\n" + "Comment=Viewer de fichiers NFO et DIZ\n" + "Icon="
-        + kDesktopId + "\n" + "Exec=" + desktopExec(executable) + "\n" + "Terminal=false\n"
-        + "MimeType=" + kNfoMimeType + ";\n";
+    std::string entry = "[Desktop Entry]\nType=Application\n";
+    entry += "Name=" + std::string(kApplicationTitle) + "\n";
+    entry += "Comment=Viewer de fichiers NFO et DIZ\n";
+    entry += "Icon=" + std::string(kDesktopId) + "\n";
+    entry += "Exec=" + desktopExec(executable) + "\n";
+    entry += "Terminal=false\n";
+    entry += "MimeType=" + std::string(kNfoMimeType) + ";\n";
+    entry += "Categories=Utility;TextTools;\n";
+    entry += "Keywords=NFO;DIZ;DOS;ASCII;CP437;\n";
+    return entry;
 }
 
 } // namespace ostrane

@@ -13,7 +13,8 @@ inline constexpr char kNfoMimeType[] = "text/x-nfo";
 std::string desktopExec(const std::string& executable);
 
 // The desktop entry (the whole file) that opens release notes with `executable`: name "Ostrane",
-// the program's icon, and the text/x-nfo type.
+// the program's icon, and the text/x-nfo type. The installed entry (res/<desktop id>.desktop.in)
+// says the same.
 std::string desktopEntry(const std::string& executable);
 
 } // namespace ostrane
