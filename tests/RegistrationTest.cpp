@@ -186,7 +186,12 @@ TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
          nullptr, 3},
         {"update-mime-database missing", [](const PrivateDesktop&) { return std::string(); },
          "/nonexistent", 3},
-        {"settings folder", [&](const PrivateDesktop& d) { return fileAt(d.config); }, nullptr, 3},
+        {"mimeapps.list a folder",
+         [](const PrivateDesktop& d) {
+             std::filesystem::create_directories(d.list);
+             return d.list;
+         },
+         nullptr, 3},
         {"mimeapps.list a pipe",
          [](const PrivateDesktop& d) {
              std::filesystem::create_directories(d.config);
@@ -221,7 +226,8 @@ TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
             EXPECT_EQ(std::filesystem::is_regular_file(files[i]), i < c.written) << files[i];
         }
         if (!blocker.empty()) {
-            EXPECT_TRUE(std::filesystem::is_fifo(blocker) || readBytes(blocker) == "in the way\n")
+            EXPECT_TRUE(std::filesystem::is_fifo(blocker) || std::filesystem::is_directory(blocker)
+                        || readBytes(blocker) == "in the way\n")
                 << "what was in the way is gone: " << blocker;
         }
 
