@@ -1,13 +1,21 @@
-// Times the real program from its launch to the first frame that shows a file's text, on the
-// X server in $DISPLAY: starts PROGRAM FILE, finds its window by _NET_WM_PID, and samples a
-// strip at the top of the window until the glyphs of the text's first lines show there.
-// The clock starts just before the program is spawned, so the time includes loading the
-// program and Qt, making the window, reading the file and painting.
+// Times a program from its launch to its first frame that shows something bright, on the X
+// server in $DISPLAY: starts PROGRAM [FILE], finds its window by _NET_WM_PID, and samples a
+// strip at the top of the window until enough bright pixels show there (the glyphs of a
+// text's first lines on a dark view). The clock starts just before the program is spawned,
+// so the time includes loading the program and Qt, making the window, reading the file and
+// painting.
 //
-//   bench_first_frame PROGRAM FILE
+//   bench_first_frame PROGRAM [FILE]
+//   bench_first_frame --wait-for-manager
 //
-// Prints "window_ms W text_ms T": when the window was first seen mapped, and when its text.
-// The view must have a dark background, and FILE must start with visible text.
+// Prints "window_ms W text_ms T peak_kib P cpu_ms C": when the window was first seen mapped,
+// when its first bright frame, and the program's peak resident memory and processor time (user
+// and system, all threads) until then. The processor time is the steadier figure on a machine
+// that other work keeps busy.
+//
+// --wait-for-manager returns once the window manager manages windows: a manager that has
+// announced itself may not yet take new windows, and a window mapped then can stay unmanaged
+// and unmapped. A probe window is mapped until the manager has framed it.
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -17,6 +25,8 @@
 #include <cstdio>
 #include <csignal>
 #include <spawn.h>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -101,12 +111,42 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Maps a probe window and waits until the manager has reparented it into a frame and the
+// frame shows.
+int waitForManager(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 32, 32, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    const Clock::time_point start = Clock::now();
+    bool managed = false;
+    while (!managed && millisecondsSince(start) < 30000) {
+        Window top, parent, *children = nullptr;
+        unsigned int count = 0;
+        XWindowAttributes attributes;
+        if (XQueryTree(display, probe, &top, &parent, &children, &count))
+            managed = parent != root && XGetWindowAttributes(display, probe, &attributes)
+                && attributes.map_state == IsViewable;
+        if (children)
+            XFree(children);
+        if (!managed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    if (!managed)
+        std::fprintf(stderr, "the window manager did not frame a window within 30 s\n");
+    return managed ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM FILE\n", argv[0]);
+    const bool waitOnly = argc == 2 && std::strcmp(argv[1], "--wait-for-manager") == 0;
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s PROGRAM [FILE] | --wait-for-manager\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -115,10 +155,12 @@ int main(int argc, char** argv)
         return 2;
     }
     XSetErrorHandler(ignoreErrors);
+    if (waitOnly)
+        return waitForManager(display);
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const Window root = DefaultRootWindow(display);
 
-    char* childArgv[] = {argv[1], argv[2], nullptr};
+    char* childArgv[] = {argv[1], argc > 2 ? argv[2] : nullptr, nullptr};
     pid_t pid;
     const Clock::time_point start = Clock::now();
     if (posix_spawn(&pid, argv[1], nullptr, nullptr, childArgv, environ) != 0) {
@@ -131,7 +173,7 @@ int main(int argc, char** argv)
     while (millisecondsSince(start) < 30000) {
         int status;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::fprintf(stderr, "the program ended before showing the text\n");
+            std::fprintf(stderr, "the program ended before showing anything\n");
             return 1;
         }
         if (!window) {
@@ -146,12 +188,18 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
     XCloseDisplay(display);
     if (textMs < 0) {
-        std::fprintf(stderr, "no text seen within 30 s (window %s)\n", window ? "seen" : "not seen");
+        std::fprintf(stderr, "nothing seen within 30 s (window %s)\n",
+                     window ? "seen" : "not seen");
         return 1;
     }
-    std::printf("window_ms %.1f text_ms %.1f\n", windowMs, textMs);
+    const auto milliseconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    std::printf("window_ms %.1f text_ms %.1f peak_kib %ld cpu_ms %.1f\n", windowMs, textMs,
+                usage.ru_maxrss, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime));
     return 0;
 }
