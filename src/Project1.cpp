@@ -15,6 +15,8 @@ int main(int argc, char* argv[])
     char name[] = "ostrane";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    // Reading the file and finding the view's font need no window: they run while Qt starts.
+    ostrane::HeadStart headStart(firstArgument, ostrane::TextView::kOemFontFamily);
 
     ostrane::Application application(qtArgc, qtArgv);
     QApplication::setApplicationName(QString::fromUtf8(ostrane::kApplicationTitle));
@@ -22,7 +24,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromUtf8(ostrane::kDesktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ostrane.png")));
 
-    ostrane::TForm1 Form1(firstArgument);
+    ostrane::TForm1 Form1(firstArgument, &headStart);
     ostrane::Tform2 form2(Form1);
     Form1.useAboutBox(form2);
     Form1.show();

@@ -3,6 +3,7 @@
 #include "Unit2.h"
 #include "platform/ErrorBox.h"
 #include "platform/FileTypeRegistration.h"
+#include "platform/InstalledFont.h"
 #include "platform/Process.h"
 #include "platform/ReadDocument.h"
 #include "platform/Registry.h"
@@ -14,6 +15,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace ostrane {
 
@@ -28,11 +31,13 @@ QByteArray resource(const QString& name)
 
 } // namespace
 
-TForm1::TForm1(std::string firstArgument)
-    : Memo1(new TextView(this)),
+TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
+    : Memo1(new TextView(this, headStart ? headStart->takeFontInstalled()
+                                         : isFontFamilyInstalled(TextView::kOemFontFamily))),
       OpenDialog(this),
       PopupMenu1(new QMenu(this)),
-      firstArgument_(std::move(firstArgument))
+      firstArgument_(std::move(firstArgument)),
+      headStart_(headStart)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     auto* layout = new QVBoxLayout(this);
@@ -148,10 +153,17 @@ void TForm1::Quitter1Click()
 
 void TForm1::FormActivate()
 {
+    // The text read while the program started is for the first activation alone, even one that
+    // fails before the file; a later one reads the file again.
+    HeadStart* const headStart = std::exchange(headStart_, nullptr);
     // The stored scheme comes before the file: a file that cannot be loaded must not leave the
     // window in the layout's black, which the next close would store over the user's choice.
     readScheme();
-    if (!firstArgument_.empty())
+    if (firstArgument_.empty())
+        return;
+    if (headStart && headStart->holdsDocument())
+        Memo1->setDocument(headStart->takeDocument());
+    else
         Memo1->setDocument(readDocument(firstArgument_));
 }
 

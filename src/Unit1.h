@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileOpenDialog.h"
+#include "platform/HeadStart.h"
 #include "view/TextView.h"
 
 #include <QWidget>
@@ -22,7 +23,9 @@ class TForm1 : public QWidget {
 
 public:
     // `firstArgument`: the program's first command-line argument, as the bytes it came as.
-    explicit TForm1(std::string firstArgument);
+    // `headStart`, when given, has begun reading that file and looking up the view's font;
+    // otherwise both happen here, when needed.
+    explicit TForm1(std::string firstArgument, HeadStart* headStart = nullptr);
 
     TextView* Memo1;
     FileOpenDialog OpenDialog;
@@ -62,6 +65,7 @@ private:
     std::uint8_t fond = 1;
 
     const std::string firstArgument_;
+    HeadStart* headStart_;
     Tform2* form2_ = nullptr;
     // FormActivate runs at the first activation and when the about box hands the focus back;
     // error boxes, the file dialog, the menu and other programs also give the focus back, and

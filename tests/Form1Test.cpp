@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <optional>
+
 namespace ostrane {
 namespace {
 
@@ -167,30 +169,67 @@ TEST_F(Form1Test, AnEmptyArgumentLoadsNothing)
     EXPECT_EQ(shown(form), "");
 }
 
+TEST_F(Form1Test, TheFirstActivationShowsTheTextReadWhileTheProgramStarted)
+{
+    const std::string path = dir.write("early.nfo", "\xC9\xCD\xBB\nearly\n");
+    HeadStart headStart(path, TextView::kOemFontFamily);
+    TForm1 form(path, &headStart);
+    EXPECT_EQ(shown(form), "");
+    start(form);
+    EXPECT_EQ(shown(form), "\xC9\xCD\xBB\r\nearly\r\n");
+    EXPECT_FALSE(headStart.holdsDocument());
+}
+
 TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
 {
-    const std::string missing = dir.path("missing.nfo");
-    QStringList texts;
-    const OnModal closeBox([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        texts += box->windowTitle() + ": " + box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    TForm1 form(missing);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == 1; })) << texts.size();
-    EXPECT_EQ(texts.first(),
-              QString::fromStdString("Ostrane: Impossible d'ouvrir le fichier " + missing + "."));
+    // Read by the first activation itself, or while the program started and taken by it.
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "read while starting" : "read at activation");
+        const std::string missing = dir.path("missing.nfo");
+        QStringList texts;
+        const OnModal closeBox([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            texts += box->windowTitle() + ": " + box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        std::optional<HeadStart> headStart;
+        if (early)
+            headStart.emplace(missing, TextView::kOemFontFamily);
+        TForm1 form(missing, headStart ? &*headStart : nullptr);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == 1; })) << texts.size();
+        EXPECT_EQ(texts.first(), QString::fromStdString("Ostrane: Impossible d'ouvrir le fichier "
+                                                        + missing + "."));
 
-    // The box gave the focus back to the window; that must not start the load again.
-    leaveAndComeBack(form);
-    QTest::qWait(100);
-    EXPECT_EQ(texts.size(), 1);
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(shown(form), "");
-    EXPECT_EQ(form.Memo1->background(), QColor(Qt::black));
+        // The box gave the focus back to the window; that must not start the load again.
+        leaveAndComeBack(form);
+        QTest::qWait(100);
+        EXPECT_EQ(texts.size(), 1);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(shown(form), "");
+        EXPECT_EQ(form.Memo1->background(), QColor(Qt::black));
+    }
+}
+
+TEST_F(Form1Test, TheFileDialogIsMadeWhenOuvrirIsFirstChosen)
+{
+    TForm1 form("");
+    start(form);
+    EXPECT_TRUE(form.findChildren<QFileDialog*>().isEmpty());
+    QString filter;
+    {
+        const OnModal cancel([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            filter = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        form.Ouvrir1->trigger();
+    }
+    EXPECT_TRUE(filter.startsWith("Fichiers NFO & DIZ")) << filter.toStdString();
+    EXPECT_EQ(form.findChildren<QFileDialog*>().size(), 1);
 }
 
 TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)

@@ -23,36 +23,45 @@ QString anyCase(const QString& pattern)
 
 } // namespace
 
-FileOpenDialog::FileOpenDialog(QWidget* parent) : dialog_(new QFileDialog(parent))
+FileOpenDialog::FileOpenDialog(QWidget* parent) : parent_(parent) {}
+
+QFileDialog* FileOpenDialog::dialog()
 {
+    if (dialog_)
+        return dialog_;
+    dialog_ = new QFileDialog(parent_);
     dialog_->setFileMode(QFileDialog::ExistingFile);
     dialog_->setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog, the same on every desktop, whose patterns behave as set here. Only
     // the labels are shown, since the case-blind patterns are not for reading.
     dialog_->setOption(QFileDialog::DontUseNativeDialog);
     dialog_->setOption(QFileDialog::HideNameFilterDetails);
+    dialog_->setNameFilters(filters_);
+    return dialog_;
 }
 
 void FileOpenDialog::setFilters(const QList<FileFilter>& filters)
 {
-    QStringList entries;
+    filters_.clear();
     for (const FileFilter& filter : filters) {
         QStringList globs;
         for (const QString& pattern : filter.patterns)
             globs += anyCase(pattern);
-        entries += filter.label + QLatin1String(" (") + globs.join(QLatin1Char(' '))
+        filters_ += filter.label + QLatin1String(" (") + globs.join(QLatin1Char(' '))
             + QLatin1Char(')');
     }
-    dialog_->setNameFilters(entries);
+    if (dialog_)
+        dialog_->setNameFilters(filters_);
 }
 
 void FileOpenDialog::execute()
 {
+    QFileDialog* shown = dialog();
     if (!fileName_.empty())
-        dialog_->selectFile(QFile::decodeName(QByteArray::fromStdString(fileName_)));
-    if (dialog_->exec() != QDialog::Accepted)
+        shown->selectFile(QFile::decodeName(QByteArray::fromStdString(fileName_)));
+    if (shown->exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = dialog_->selectedFiles();
+    const QStringList chosen = shown->selectedFiles();
     if (!chosen.isEmpty())
         fileName_ = QFile::encodeName(chosen.first()).toStdString();
 }

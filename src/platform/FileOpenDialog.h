@@ -17,7 +17,8 @@ struct FileFilter {
 };
 
 // The file-open dialog: a modal dialog that keeps the last file chosen in it and shows that
-// name again the next time it opens.
+// name again the next time it opens. Qt's dialog behind it is made when first needed: making
+// it lists a folder and loads icons, which the program's start does not need.
 class FileOpenDialog {
 public:
     explicit FileOpenDialog(QWidget* parent);
@@ -31,10 +32,13 @@ public:
     // The last file chosen, as the bytes of its path; empty before the first choice.
     const std::string& fileName() const { return fileName_; }
 
-    QFileDialog* dialog() const { return dialog_; }
+    // Qt's dialog, made now if it was not yet.
+    QFileDialog* dialog();
 
 private:
-    QFileDialog* dialog_;
+    QWidget* parent_;
+    QStringList filters_;
+    QFileDialog* dialog_ = nullptr;
     std::string fileName_;
 };
 

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,17 +27,16 @@ struct CellFont {
 };
 
 // The pictures were drawn on text screens of 8 × 16 cells, and the letters come from a bitmap
-// font made for that cell. An installed OEM terminal font "Termina2" still sets the cell and
-// the letters, from its own metrics.
-CellFont chooseCellFont()
+// font made for that cell. An installed OEM terminal font still sets the cell and the letters,
+// from its own metrics.
+CellFont chooseCellFont(bool oemFontInstalled)
 {
-    QFont oem(QStringLiteral("Termina2"));
+    if (!oemFontInstalled)
+        return {std::nullopt, {kFontWidth, kFontHeight}};
+    QFont oem(QString::fromLatin1(TextView::kOemFontFamily));
     oem.setPixelSize(11);
-    if (QFontInfo(oem).family().compare(QStringLiteral("Termina2"), Qt::CaseInsensitive) == 0) {
-        const QFontMetrics metrics(oem);
-        return {oem, {metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()}};
-    }
-    return {std::nullopt, {kFontWidth, kFontHeight}};
+    const QFontMetrics metrics(oem);
+    return {oem, {metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()}};
 }
 
 int clampToInt(std::uint64_t value)
@@ -48,10 +46,10 @@ int clampToInt(std::uint64_t value)
 
 } // namespace
 
-TextView::TextView(QWidget* parent)
+TextView::TextView(QWidget* parent, bool oemFontInstalled)
     : QAbstractScrollArea(parent), document_(std::make_shared<const Document>())
 {
-    const CellFont font = chooseCellFont();
+    const CellFont font = chooseCellFont(oemFontInstalled);
     outline_ = font.outline;
     logicalCell_ = font.cell;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

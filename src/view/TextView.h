@@ -26,7 +26,11 @@ class TextView : public QAbstractScrollArea {
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
 
 public:
-    explicit TextView(QWidget* parent = nullptr);
+    // The OEM terminal font that, where it is installed, sets the cell and draws the letters.
+    static constexpr const char* kOemFontFamily = "Termina2";
+
+    // `oemFontInstalled`: whether kOemFontFamily is installed, which the window finds out.
+    explicit TextView(QWidget* parent = nullptr, bool oemFontInstalled = false);
 
     // Shows `document` from its start. Text equal to what is shown leaves the view as it is,
     // scroll position and selection included. Returns whether the text changed.
