@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -478,6 +480,65 @@ TEST_F(TextViewTest, ALineWiderThanTheScrollBarCountsIsReachedToItsEnd)
     shiftWheel(120);
     EXPECT_LT(view.firstColumn(), lastFirst);
     EXPECT_GT(view.firstColumn(), lastFirst - 1000);
+
+// On screen the view writes its cells straight into the window's backing store, and moves the
+// lines already shown when it scrolls by a few; a grab paints a whole frame of its own. Both
+// must give the same pixels, whatever part of the view is painted.
+TEST_F(TextViewTest, TheWindowShowsWhatAFullFrameShows)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "\xC9\xCD\xBB \xB0\xB1\xB2\xDB line " + std::to_string(i) + "\t\xBA"
+            + std::string(static_cast<std::size_t>(i % 90), char(0xB0 + i % 3)) + "\xBC\r\n";
+    load(text);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QWidget* port = view.viewport();
+    const qreal ratio = port->devicePixelRatioF();
+    // The viewport's pixels in the window's backing store, once every pending paint is done.
+    const auto onScreen = [&] {
+        QApplication::processEvents();
+        auto* store = dynamic_cast<QImage*>(view.backingStore()->paintDevice());
+        const QPoint at = port->mapTo(&view, QPoint(0, 0)) * ratio;
+        return store ? store->copy(QRect(at, port->size() * ratio))
+                           .convertToFormat(QImage::Format_RGB32)
+                     : QImage();
+    };
+    const auto matches = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QImage shown = onScreen();
+        ASSERT_FALSE(shown.isNull());
+        const QImage frame = grabbed(port);
+        ASSERT_EQ(shown.size(), frame.size());
+        if (shown == frame)
+            return;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                ASSERT_EQ(shown.pixel(x, y), frame.pixel(x, y)) << "first difference at " << x
+                                                                << "," << y;
+    };
+
+    port->repaint();
+    matches("whole view");
+    // A selection over lines that the scrolling below moves and brings in.
+    QTest::mousePress(port, Qt::LeftButton, {}, cellEdge(3, 1));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, cellEdge(10, 12));
+    matches("selection");
+    for (const int step : {3, 1, -2, 17, -1, 5}) {
+        vertical()->setValue(vertical()->value() + step);
+        matches(("scrolled by " + std::to_string(step) + " lines").c_str());
+    }
+    horizontal()->setValue(5);
+    matches("scrolled sideways");
+
+    // A part of a cell asked for alone: marked out in the backing store, then painted back.
+    auto* store = dynamic_cast<QImage*>(view.backingStore()->paintDevice());
+    ASSERT_NE(store, nullptr);
+    const QRect part(13, 7, 29, 23);
+    // The painter on the backing store counts in logical pixels, as the widget does.
+    QPainter(store).fillRect(QRect(port->mapTo(&view, part.topLeft()), part.size()), Qt::magenta);
+    port->update(part);
+    matches("a part of the view");
 }
 
 TEST_F(TextViewTest, ShowsEveryCorpusFileAsItsBytes)

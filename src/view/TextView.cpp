@@ -3,12 +3,15 @@
 #include "text/Words.h"
 #include "view/ClipboardText.h"
 #include "view/Cp437Font.h"
+#include "view/GlyphRows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -180,12 +183,53 @@ void TextView::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
-void TextView::scrollContentsBy(int, int)
+void TextView::scrollContentsBy(int dx, int dy)
 {
-    viewport()->update();
+    // A few lines up or down move the pixels already shown, and only the lines that come into
+    // view are painted. Whole device pixels per cell are needed for that, so at a fractional
+    // scale everything is painted again.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const auto scale = static_cast<int>(ratio);
+    const CellGeometry cell = deviceCell();
+    const int rows = (viewport()->height() * scale + cell.height - 1) / cell.height;
+    if (dx == 0 && dy != 0 && scale == ratio && cell.height % scale == 0 && std::abs(dy) < rows)
+        viewport()->scroll(0, dy * (cell.height / scale));
+    else
+        viewport()->update();
 }
 
-void TextView::paintEvent(QPaintEvent*)
+namespace {
+
+// Finds the pixels the view may compose in place: those of the image the painter paints on
+// (the window's backing store, or an image handed to render()), when they are plain 32-bit
+// pixels and the viewport lies on whole pixels of it. That saves composing a frame of its own
+// and copying it. `area` (device pixels of the viewport) shrinks to the image's bounds.
+bool findPixelsInPlace(QPainter& painter, qreal ratio, QRect& area, PixelTarget& target)
+{
+    // The engine's device, not the painter's: a widget's painter is redirected to the window's
+    // backing store.
+    QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || ratio != std::floor(ratio))
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32
+        && image->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio
+        || transform.m22() != ratio || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy()))
+        return false;
+    const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    area &= image->rect().translated(-offset);
+    const std::ptrdiff_t stride = image->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    target = {reinterpret_cast<QRgb*>(image->bits()) + offset.y() * stride + offset.x(), stride};
+    return true;
+}
+
+} // namespace
+
+void TextView::paintEvent(QPaintEvent* event)
 {
     QWidget* port = viewport();
     const qreal ratio = port->devicePixelRatioF();
@@ -194,24 +238,53 @@ void TextView::paintEvent(QPaintEvent*)
 
     const QSize size(static_cast<int>(std::ceil(port->width() * ratio)),
                      static_cast<int>(std::ceil(port->height() * ratio)));
+    // The device pixels the event asks for.
+    const QRectF asked(event->rect());
+    const QPoint topLeft(static_cast<int>(std::floor(asked.left() * ratio)),
+                         static_cast<int>(std::floor(asked.top() * ratio)));
+    const QPoint end(static_cast<int>(std::ceil((asked.left() + asked.width()) * ratio)),
+                     static_cast<int>(std::ceil((asked.top() + asked.height()) * ratio)));
+    QRect area = QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()))
+        & QRect(QPoint(0, 0), size);
+    if (area.isEmpty())
+        return;
+
+    QPainter painter(port);
+    PixelTarget target{};
+    if (findPixelsInPlace(painter, ratio, area, target)) {
+        composeCells(target, cell, area);
+        return;
+    }
     if (frame_.size() != size)
         frame_ = QImage(size, QImage::Format_RGB32);
     if (frame_.isNull()) {
         // No memory for a frame of this size now: the background only, and the next paint
         // tries again.
-        QPainter(port).fillRect(port->rect(), background_);
+        painter.fillRect(port->rect(), background_);
         return;
     }
-    const int columns = (size.width() + cell.width - 1) / cell.width;
-    const int rows = (size.height() + cell.height - 1) / cell.height;
+    composeCells({reinterpret_cast<QRgb*>(frame_.bits()),
+                  frame_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))},
+                 cell, area);
+    frame_.setDevicePixelRatio(ratio);
+    painter.drawImage(QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio), frame_,
+                      QRectF(area));
+}
+
+void TextView::composeCells(PixelTarget target, const CellGeometry& cell, QRect area)
+{
+    if (area.isEmpty())
+        return;
+    const int firstCell = area.left() / cell.width;
+    const int columns = area.right() / cell.width - firstCell + 1;
     const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
-    const std::uint64_t firstColumn = this->firstColumn();
+    const std::uint64_t firstColumn = this->firstColumn() + static_cast<std::uint64_t>(firstCell);
     const std::size_t selectedFrom = selectionStart();
     const std::size_t selectedTo = selectionEnd();
     const QRgb* blank = atlas_.glyph(' ', false, 0, 0);
     std::vector<const QRgb*> glyphs(static_cast<std::size_t>(columns), blank);
 
-    for (int row = 0; row < rows; ++row) {
+    for (int row = area.top() / cell.height; row <= area.bottom() / cell.height; ++row) {
         const std::size_t line = firstLine + static_cast<std::size_t>(row);
         std::fill(glyphs.begin(), glyphs.end(), blank);
         if (line < document_->lineCount()) {
@@ -244,19 +317,9 @@ void TextView::paintEvent(QPaintEvent*)
             }
         }
         const int top = row * cell.height;
-        const int height = std::min(cell.height, size.height() - top);
-        for (int y = 0; y < height; ++y) {
-            auto* out = reinterpret_cast<QRgb*>(frame_.scanLine(top + y));
-            int left = 0;
-            for (const QRgb* glyph : glyphs) {
-                const int width = std::min(cell.width, size.width() - left);
-                std::memcpy(out + left, glyph + y * cell.width, sizeof(QRgb) * width);
-                left += cell.width;
-            }
-        }
+        copyGlyphRows(target, cell, glyphs.data(), top, area.left(), area.right() + 1,
+                      std::max(top, area.top()), std::min(top + cell.height, area.bottom() + 1));
     }
-    frame_.setDevicePixelRatio(ratio);
-    QPainter(port).drawImage(QPointF(0, 0), frame_);
 }
 
 std::size_t TextView::offsetAt(QPointF point) const

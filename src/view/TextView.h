@@ -2,6 +2,7 @@
 
 #include "text/Document.h"
 #include "view/GlyphAtlas.h"
+#include "view/GlyphRows.h"
 
 #include <QAbstractScrollArea>
 #include <QClipboard>
@@ -85,6 +86,8 @@ private:
     // The cell geometry in device pixels for the current device-pixel ratio.
     CellGeometry deviceCell() const;
     void prepareAtlas(const CellGeometry& cell);
+    // Writes the cells' pixels of `area` (device pixels of the viewport) into `target`.
+    void composeCells(PixelTarget target, const CellGeometry& cell, QRect area);
     // The text offset nearest to a point of the viewport: the boundary between two cells.
     std::size_t offsetAt(QPointF point) const;
     void select(std::size_t anchor, std::size_t cursor);
