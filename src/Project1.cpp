@@ -5,6 +5,7 @@
 
 #include <QIcon>
 
+#include <optional>
 #include <string>
 
 int main(int argc, char* argv[])
@@ -25,8 +26,10 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ostrane.png")));
 
     ostrane::TForm1 Form1(firstArgument, &headStart);
-    ostrane::Tform2 form2(Form1);
-    Form1.useAboutBox(form2);
+    // The about box is made when it is first opened: its fonts, texts and picture are nothing
+    // the first frame shows.
+    std::optional<ostrane::Tform2> form2;
+    Form1.useAboutBox([&]() -> ostrane::Tform2& { return form2 ? *form2 : form2.emplace(Form1); });
     Form1.show();
     QApplication::exec();
     return 0;

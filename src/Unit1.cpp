@@ -81,10 +81,9 @@ QAction* TForm1::addMenuItem(const char* caption, void (TForm1::*handler)())
     return item;
 }
 
-void TForm1::useAboutBox(Tform2& form2)
+void TForm1::useAboutBox(std::function<Tform2&()> make)
 {
-    form2_ = &form2;
-    connect(form2_, &Tform2::closing, this, &TForm1::takeFocusBack);
+    makeAboutBox_ = std::move(make);
 }
 
 void TForm1::changeEvent(QEvent* event)
@@ -169,6 +168,10 @@ void TForm1::FormActivate()
 
 void TForm1::Apropos1Click()
 {
+    if (!form2_) {
+        form2_ = &makeAboutBox_();
+        connect(form2_, &Tform2::closing, this, &TForm1::takeFocusBack);
+    }
     form2_->show();
     form2_->activateWindow();
 }

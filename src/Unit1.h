@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -47,8 +48,9 @@ public:
     void FormClose();
     void assreg();
 
-    // The about box that "&A propos..." shows; it hands the focus back when it closes.
-    void useAboutBox(Tform2& form2);
+    // The about box that "&A propos..." shows; it hands the focus back when it closes. `make`
+    // gives it, the first time the menu asks: nothing of it shows in the first frame.
+    void useAboutBox(std::function<Tform2&()> make);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -66,6 +68,7 @@ private:
 
     const std::string firstArgument_;
     HeadStart* headStart_;
+    std::function<Tform2&()> makeAboutBox_;
     Tform2* form2_ = nullptr;
     // FormActivate runs at the first activation and when the about box hands the focus back;
     // error boxes, the file dialog, the menu and other programs also give the focus back, and

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+
 namespace ostrane {
 namespace {
 
@@ -147,7 +149,7 @@ public Q_SLOTS:
 
 class AboutBox : public testing::Test {
 protected:
-    AboutBox() { Form1.useAboutBox(form2); }
+    AboutBox() { Form1.useAboutBox([this]() -> Tform2& { return form2; }); }
 
     void SetUp() override
     {
@@ -170,6 +172,30 @@ protected:
     TForm1 Form1{path};
     Tform2 form2{Form1};
 };
+
+TEST(AboutBoxMaking, TheBoxIsMadeWhenFirstOpenedThenKept)
+{
+    TForm1 Form1("");
+    std::optional<Tform2> form2;
+    int made = 0;
+    Form1.useAboutBox([&]() -> Tform2& {
+        ++made;
+        return form2.emplace(Form1);
+    });
+    Form1.show();
+    Form1.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1));
+    EXPECT_EQ(made, 0);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        Form1.Apropos1->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &*form2; }));
+        form2->OKBtn->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Form1; }));
+        EXPECT_TRUE(Form1.isEnabled());
+    }
+    EXPECT_EQ(made, 1);
+}
 
 TEST_F(AboutBox, OpensCentredOverADisabledWindow)
 {
