@@ -6,16 +6,12 @@
 // painting.
 //
 //   bench_first_frame PROGRAM [FILE]
-//   bench_first_frame --wait-for-manager
 //
 // Prints "window_ms W text_ms T peak_kib P cpu_ms C": when the window was first seen mapped,
 // when its first bright frame, and the program's peak resident memory and processor time (user
 // and system, all threads) until then. The processor time is the steadier figure on a machine
 // that other work keeps busy.
-//
-// --wait-for-manager returns once the window manager manages windows: a manager that has
-// announced itself may not yet take new windows, and a window mapped then can stay unmanaged
-// and unmapped. A probe window is mapped until the manager has framed it.
+
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -25,7 +21,6 @@
 #include <cstdio>
 #include <csignal>
 #include <spawn.h>
-#include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -111,42 +106,12 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Maps a probe window and waits until the manager has reparented it into a frame and the
-// frame shows.
-int waitForManager(Display* display)
-{
-    const Window root = DefaultRootWindow(display);
-    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 32, 32, 0, 0, 0);
-    XMapWindow(display, probe);
-    XSync(display, False);
-    const Clock::time_point start = Clock::now();
-    bool managed = false;
-    while (!managed && millisecondsSince(start) < 30000) {
-        Window top, parent, *children = nullptr;
-        unsigned int count = 0;
-        XWindowAttributes attributes;
-        if (XQueryTree(display, probe, &top, &parent, &children, &count))
-            managed = parent != root && XGetWindowAttributes(display, probe, &attributes)
-                && attributes.map_state == IsViewable;
-        if (children)
-            XFree(children);
-        if (!managed)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    XDestroyWindow(display, probe);
-    XSync(display, False);
-    if (!managed)
-        std::fprintf(stderr, "the window manager did not frame a window within 30 s\n");
-    return managed ? 0 : 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool waitOnly = argc == 2 && std::strcmp(argv[1], "--wait-for-manager") == 0;
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM [FILE] | --wait-for-manager\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM [FILE]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -155,8 +120,6 @@ int main(int argc, char** argv)
         return 2;
     }
     XSetErrorHandler(ignoreErrors);
-    if (waitOnly)
-        return waitForManager(display);
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const Window root = DefaultRootWindow(display);
 

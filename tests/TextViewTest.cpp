@@ -480,6 +480,7 @@ TEST_F(TextViewTest, ALineWiderThanTheScrollBarCountsIsReachedToItsEnd)
     shiftWheel(120);
     EXPECT_LT(view.firstColumn(), lastFirst);
     EXPECT_GT(view.firstColumn(), lastFirst - 1000);
+}
 
 // On screen the view writes its cells straight into the window's backing store, and moves the
 // lines already shown when it scrolls by a few; a grab paints a whole frame of its own. Both
