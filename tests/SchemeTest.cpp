@@ -208,7 +208,7 @@ TEST_F(SchemeTest, AfterTheAboutBoxTheStoredSchemeComesBack)
     writeStore(kHeader + kSection + "\"Fond\"=dword:00000002\n");
     TForm1 form("");
     Tform2 form2(form);
-    form.useAboutBox(form2);
+    form.useAboutBox([&]() -> Tform2& { return form2; });
     start(form);
     ASSERT_EQ(scheme(form), "white");
     form.Fondnoir1->trigger();
