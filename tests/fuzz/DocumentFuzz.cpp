@@ -1,9 +1,9 @@
 // libFuzzer target for the text core: any bytes, handed over in pieces of any sizes, give the
 // view text, line starts, width and tab columns that the plain rules give (README: Fuzzing).
+#include "TestFiles.h"
 #include "text/Document.h"
 #include "text/Failure.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,34 +22,6 @@ void check(bool ok)
         std::abort();
 }
 
-struct Plain {
-    std::string text;
-    std::vector<std::size_t> starts{0};
-    std::uint64_t width = 0;
-};
-
-Plain plainRules(std::string_view raw)
-{
-    Plain e;
-    std::uint64_t column = 0;
-    for (std::size_t i = 0; i < raw.size() && raw[i] != '\0'; ++i) {
-        const char ch = raw[i];
-        if (ch == '\r' || ch == '\n') {
-            e.text += "\r\n";
-            if (ch == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
-                ++i;
-            e.width = std::max(e.width, column);
-            column = 0;
-            e.starts.push_back(e.text.size());
-            continue;
-        }
-        e.text += ch;
-        column = ch == '\t' ? nextTabStop(column) : column + 1;
-    }
-    e.width = std::max(e.width, column);
-    return e;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -60,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + data[0] % 97;
     const std::size_t capacity = data[1] < 128 ? Document::kMaxCapacity : data[2] * 16u;
     const std::string_view raw(reinterpret_cast<const char*>(data) + 3, size - 3);
-    const Plain expected = plainRules(raw);
+    const ExpectedView expected = expectedViewOf(raw);
 
     DocumentBuilder builder(capacity, raw.size());
     Document doc;
@@ -75,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(expected.text.size() <= capacity);
     check(doc.text() == expected.text);
-    check(doc.lineCount() == expected.starts.size());
+    check(doc.lineCount() == expected.lineStarts.size());
     check(doc.width() == expected.width);
     for (std::size_t line = 0; line < doc.lineCount(); ++line) {
-        check(doc.lineStart(line) == expected.starts[line]);
+        check(doc.lineStart(line) == expected.lineStarts[line]);
         const std::string_view bytes = doc.line(line);
         std::uint64_t column = 0;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
