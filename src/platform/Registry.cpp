@@ -1,10 +1,10 @@
 #include "platform/Registry.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/UserFolders.h"
 #include "text/Failure.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,14 +59,8 @@ bool replaceStore(const std::string& path, const RegistryText& store)
 
 std::string userStorePath()
 {
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        config = xdg;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        config = std::string(home) + "/.config";
-    else
-        return {};
-    return config + "/ostrane/HKEY_CURRENT_USER.reg";
+    const std::string config = userConfigFolder();
+    return config.empty() ? config : config + "/ostrane/HKEY_CURRENT_USER.reg";
 }
 
 Registry::~Registry()
