@@ -1,11 +1,13 @@
-// Loading a file the way the program does (readDocument), beside a
-// floor run in the same process on the same file: reading it in 1 MiB chunks and counting
-// '\n', the least any loader must do.
+// Loading a file the way the program does (readDocument), beside two floors run in the same
+// process on the same file: reading it in 1 MiB chunks into one reused buffer and counting '\n',
+// the least any reader must do; and the same into fresh memory the size of the file, the least
+// a loader that keeps the text must do.
 #include "BenchText.h"
 #include "TestFiles.h"
 
 #include "platform/ReadDocument.h"
 #include "text/Document.h"
+#include "text/LargeArray.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +65,29 @@ std::size_t countLineFeeds(const std::string& path, std::vector<char>& buffer)
     return count;
 }
 
-// Manual time for both, so that freeing the previous document (munmap of the whole text) is
+// Reads the file into memory taken for it now, in the loader's chunks, counting '\n' in each
+// chunk while it is in the cache.
+std::size_t readIntoFreshMemory(const std::string& path, std::size_t size,
+                                ostrane::LargeArray<char>& text)
+{
+    constexpr std::size_t kChunk = std::size_t{256} << 10;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    text.reserve(size + 64);
+    std::size_t count = 0;
+    for (std::size_t at = 0;;) {
+        const ssize_t got = ::read(fd, text.data() + at, std::min(kChunk, size + 64 - at));
+        if (got <= 0)
+            break;
+        count += countLineFeedsIn(text.data() + at, static_cast<std::size_t>(got));
+        at += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return count;
+}
+
+// Manual time for all, so that freeing the previous document (munmap of the whole text) is
 // not counted as loading.
 void floorPass(benchmark::State& state, const std::string& path)
 {
@@ -71,6 +95,18 @@ void floorPass(benchmark::State& state, const std::string& path)
     for (auto _ : state) {
         const auto start = Clock::now();
         benchmark::DoNotOptimize(countLineFeeds(path, buffer));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize(path));
+}
+
+void freshFloorPass(benchmark::State& state, const std::string& path)
+{
+    const auto size = static_cast<std::size_t>(fileSize(path));
+    for (auto _ : state) {
+        ostrane::LargeArray<char> text;
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(readIntoFreshMemory(path, size, text));
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.SetBytesProcessed(state.iterations() * fileSize(path));
@@ -90,7 +126,7 @@ void load(benchmark::State& state, const std::string& path)
     state.counters["lines"] = static_cast<double>(lines);
 }
 
-// The console table, then each file's loading speed beside its floor's, from the medians.
+// The console table, then each file's loading speed beside its floors', from the medians.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
@@ -109,23 +145,30 @@ public:
     {
         constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
         ConsoleReporter::Finalize();
-        std::printf("\n%-12s %12s %12s %11s  %s\n", "file", "floor GiB/s", "load GiB/s",
-                    "load/floor", "target: load/floor >= 0.5");
+        std::printf("\n%-12s %12s %12s %12s %11s %11s  %s\n", "file", "floor GiB/s",
+                    "fresh GiB/s", "load GiB/s", "load/floor", "load/fresh",
+                    "target: load/floor >= 0.5");
         for (const auto& [name, floor] : medians_) {
             if (name.rfind("floor/", 0) != 0)
                 continue;
             const std::string file = name.substr(6);
-            const auto loaded = std::find_if(medians_.begin(), medians_.end(),
-                                             [&](const auto& m) { return m.first == "load/" + file; });
-            if (loaded == medians_.end())
-                continue;
-            const double ratio = loaded->second / floor;
-            std::printf("%-12s %12.2f %12.2f %11.2f  %s\n", file.c_str(), floor / kGiB,
-                        loaded->second / kGiB, ratio, ratio >= 0.5 ? "met" : "MISSED");
+            const double fresh = median("fresh_floor/" + file);
+            const double loaded = median("load/" + file);
+            const double ratio = loaded / floor;
+            std::printf("%-12s %12.2f %12.2f %12.2f %11.2f %11.2f  %s\n", file.c_str(),
+                        floor / kGiB, fresh / kGiB, loaded / kGiB, ratio, loaded / fresh,
+                        ratio >= 0.5 ? "met" : "MISSED");
         }
     }
 
 private:
+    double median(const std::string& name) const
+    {
+        const auto found = std::find_if(medians_.begin(), medians_.end(),
+                                        [&](const auto& m) { return m.first == name; });
+        return found == medians_.end() ? 0.0 : found->second;
+    }
+
     std::vector<std::pair<std::string, double>> medians_; // in the order run
 };
 
@@ -162,6 +205,8 @@ int main(int argc, char** argv)
         const bool large = cases[i].size > MiB;
         const std::string name = cases[i].name;
         for (auto* b : {benchmark::RegisterBenchmark(("floor/" + name).c_str(), floorPass, paths[i]),
+                        benchmark::RegisterBenchmark(("fresh_floor/" + name).c_str(),
+                                                     freshFloorPass, paths[i]),
                         benchmark::RegisterBenchmark(("load/" + name).c_str(), load, paths[i])}) {
             b->UseManualTime()->Unit(benchmark::kMillisecond);
             // The machine's timings wander from run to run; the median of three is steadier.

@@ -112,10 +112,11 @@ TEST(Document, LongLinesAndManyLines)
     EXPECT_EQ(tall.lineStart(lines - 1), (lines - 1) * 4);
 }
 
-// The document of `raw` handed over in pieces of random sizes, as reads give them.
+// The document of `raw` handed over in pieces of random sizes, as reads give them, by a builder
+// told a size that may be short, as for a file that grows or one under /proc that says 0.
 Document documentInPieces(std::string_view raw, std::mt19937& random)
 {
-    DocumentBuilder builder(Document::kMaxCapacity, raw.size());
+    DocumentBuilder builder(Document::kMaxCapacity, random() % (raw.size() + 1));
     while (!raw.empty()) {
         const std::size_t piece = std::min<std::size_t>(raw.size(), random() % 130);
         if (!builder.append(raw.substr(0, piece)))

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <memory>
 #include <unistd.h>
 
 namespace ostrane {
@@ -84,11 +83,11 @@ Document FileToShow::read(std::size_t capacity)
     const auto size = static_cast<std::size_t>(opened_.st_size);
     const std::size_t limit = size + kSlack;
     DocumentBuilder builder(capacity, size);
-    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
     std::size_t total = 0;
     for (;;) {
         // One byte more than the limit allows, to tell a file that grew past it.
-        const ssize_t got = readSome(fd_, chunk.get(), std::min(kChunk, limit + 1 - total));
+        const std::span<char> room = builder.room(std::min(kChunk, limit + 1 - total));
+        const ssize_t got = readSome(fd_, room.data(), room.size());
         if (got < 0)
             throw cannotOpen(path_);
         if (got == 0)
@@ -96,7 +95,7 @@ Document FileToShow::read(std::size_t capacity)
         total += static_cast<std::size_t>(got);
         if (total > limit)
             throw cannotOpen(path_);
-        if (!builder.append({chunk.get(), static_cast<std::size_t>(got)}))
+        if (!builder.take(static_cast<std::size_t>(got)))
             break;
     }
     if (changedSinceOpened())

@@ -35,8 +35,6 @@ std::uint64_t controlBits(const unsigned char* p)
 #endif
 }
 
-constexpr char kCrLf[] = {'\r', '\n'};
-
 } // namespace
 
 Document::Document()
@@ -117,25 +115,25 @@ DocumentBuilder::DocumentBuilder(std::size_t capacity, std::size_t expectedSize)
 {
     // The file's size, and a little over for the read that finds its end; lone line breaks
     // grow the text past it later, if there are any. Lines are rarely shorter than 32 bytes.
-    const std::size_t expected = std::min(expectedSize, capacity_);
-    doc_.text_.reserve(expected + 64);
-    doc_.starts_.reserve(expected / 32 + 16);
+    expected_ = std::min(expectedSize, capacity_);
+    doc_.text_.reserve(expected_ + 64);
+    doc_.starts_.reserve(expected_ / 32 + 16);
 }
 
-void DocumentBuilder::write(const char* bytes, std::size_t count)
+std::span<char> DocumentBuilder::room(std::size_t most)
 {
     LargeArray<char>& text = doc_.text_;
-    const std::size_t size = text.size() + count;
-    if (size > capacity_)
-        throw overCapacity();
-    if (size > text.capacity())
-        text.reserve(std::min(capacity_, std::max(size, text.capacity() + text.capacity() / 2)));
-    text.append(bytes, count);
+    const std::size_t size = text.size();
+    // One byte past the capacity may be read, to tell a text that passes it.
+    const std::size_t wanted = std::min(most, capacity_ + 1 - size);
+    if (text.capacity() == size)
+        text.reserve(std::min(capacity_ + 1, std::max(size + wanted, size + size / 2)));
+    return {text.data() + size, std::min(wanted, text.capacity() - size)};
 }
 
-void DocumentBuilder::startLine(std::size_t start)
+inline void DocumentBuilder::startLine(std::size_t start)
 {
-    if (start > capacity_)
+    if (start > capacity_) [[unlikely]]
         throw overCapacity();
     doc_.starts_.push_back(static_cast<std::uint32_t>(start));
     markFrom_ = start;
@@ -143,28 +141,44 @@ void DocumentBuilder::startLine(std::size_t start)
 
 bool DocumentBuilder::append(std::string_view bytes)
 {
+    // In pieces, so that the lone breaks of one piece are few enough to list.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    while (!bytes.empty()) {
+        const std::span<char> into = room(std::min(bytes.size(), kPiece));
+        std::memcpy(into.data(), bytes.data(), into.size());
+        if (!take(into.size()))
+            return false;
+        bytes.remove_prefix(into.size());
+    }
+    return !ended_;
+}
+
+bool DocumentBuilder::take(std::size_t count)
+{
     if (ended_)
         return false;
-    if (bytes.empty())
+    if (count == 0)
         return true;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t end = bytes.size();
-    // Bytes from `copyFrom` on are not written yet; the byte at `pos` will be at
-    // base + pos in the text.
-    std::size_t copyFrom = 0;
-    const auto textOffset = [&](std::size_t pos) { return doc_.text_.size() + (pos - copyFrom); };
+    // The bytes lie in the room past the text's end; the byte at `pos` will be at
+    // base + pos + (the lone breaks before it) once they are widened.
+    const std::size_t base = doc_.text_.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(doc_.text_.data() + base);
+    std::size_t end = count;
+    loneBreaks_.clear();
+    const auto textOffset = [&](std::size_t pos) { return base + pos + loneBreaks_.size(); };
     // The column at byte `pos` of the current line is columnBase + (pos - runStart).
     std::uint64_t columnBase = column_;
     std::size_t runStart = 0;
     std::uint64_t skipFirst = 0; // the LF of a CR LF pair that began in the block before
 
     if (pendingCr_) {
+        // The CR is already in the text; an LF after it makes a pair, anything else a lone CR.
         pendingCr_ = false;
         if (p[0] == '\n')
-            copyFrom = runStart = 1;
-        write(kCrLf, 2);
-        startLine(doc_.text_.size());
-        skipFirst = copyFrom;
+            skipFirst = runStart = 1;
+        else
+            loneBreaks_.push_back(0);
+        startLine(base + 1);
     }
 
     for (std::size_t block = 0; block < end; block += 64) {
@@ -184,11 +198,11 @@ bool DocumentBuilder::append(std::string_view bytes)
             switch (p[pos]) {
             case 0:
                 // The text ends before the first zero byte.
-                doc_.width_ = std::max(doc_.width_, columnBase + (pos - runStart));
-                write(bytes.data() + copyFrom, pos - copyFrom);
                 ended_ = true;
-                column_ = 0;
-                return false;
+                end = pos;
+                bits = 0;
+                block = end; // leaves both loops
+                continue;
             case '\t': {
                 columnBase = nextTabStop(columnBase + (pos - runStart));
                 runStart = pos + 1;
@@ -205,14 +219,11 @@ bool DocumentBuilder::append(std::string_view bytes)
             case '\r':
                 if (next == end) {
                     // Whether an LF follows, the next bytes tell.
-                    doc_.width_ = std::max(doc_.width_, columnBase + (pos - runStart));
-                    write(bytes.data() + copyFrom, pos - copyFrom);
                     pendingCr_ = true;
-                    column_ = 0;
-                    return true;
+                    continue;
                 }
                 if (p[next] == '\n') {
-                    // A pair stays as it is, and is written with the bytes around it.
+                    // A pair stays as it is.
                     if (next - block < 64)
                         bits &= ~(std::uint64_t{1} << (next - block));
                     else
@@ -222,9 +233,7 @@ bool DocumentBuilder::append(std::string_view bytes)
                 }
                 [[fallthrough]];
             case '\n':
-                write(bytes.data() + copyFrom, pos - copyFrom);
-                write(kCrLf, 2);
-                copyFrom = next;
+                loneBreaks_.push_back(static_cast<std::uint32_t>(next));
                 break;
             default:
                 continue;
@@ -235,17 +244,58 @@ bool DocumentBuilder::append(std::string_view bytes)
             startLine(textOffset(next));
         }
     }
-    write(bytes.data() + copyFrom, end - copyFrom);
-    column_ = columnBase + (end - runStart);
-    return true;
+    if (pendingCr_) {
+        doc_.width_ = std::max(doc_.width_, columnBase + (end - 1 - runStart));
+        column_ = 0;
+    } else if (ended_) {
+        doc_.width_ = std::max(doc_.width_, columnBase + (end - runStart));
+        column_ = 0;
+    } else {
+        column_ = columnBase + (end - runStart);
+    }
+    widenLoneBreaks(base, end);
+    return !ended_;
+}
+
+void DocumentBuilder::widenLoneBreaks(std::size_t base, std::size_t length)
+{
+    LargeArray<char>& text = doc_.text_;
+    const std::size_t size = base + length + loneBreaks_.size();
+    if (size > capacity_)
+        throw overCapacity();
+    taken_ += length;
+    text.setSize(base + length);
+    if (size > text.capacity()) {
+        // Once: room for the rest of the file at the rate of lone breaks seen so far (sizes
+        // are below 2^31, so the product fits). Past the size the file said it had, by half again.
+        const std::size_t wanted = taken_ < expected_
+            ? std::uint64_t{size} * expected_ / taken_ + 64
+            : text.capacity() + text.capacity() / 2;
+        text.reserve(std::min(capacity_, std::max(size, wanted)));
+    }
+    text.setSize(size);
+    // From the last break to the first, so that every byte moves once, to its final place.
+    char* bytes = text.data() + base;
+    std::size_t segmentEnd = length;
+    for (std::size_t j = loneBreaks_.size(); j-- > 0;) {
+        const std::size_t after = loneBreaks_[j];
+        std::memmove(bytes + after + j + 1, bytes + after, segmentEnd - after);
+        bytes[after + j - 1] = '\r';
+        bytes[after + j] = '\n';
+        segmentEnd = after - 1;
+    }
 }
 
 Document DocumentBuilder::finish()
 {
     if (pendingCr_) {
         pendingCr_ = false;
-        write(kCrLf, 2);
-        startLine(doc_.text_.size());
+        LargeArray<char>& text = doc_.text_;
+        if (text.size() + 1 > capacity_)
+            throw overCapacity();
+        text.reserve(text.size() + 1);
+        text.push_back('\n');
+        startLine(text.size());
     }
     doc_.width_ = std::max(doc_.width_, column_);
     column_ = 0;

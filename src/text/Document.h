@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -67,34 +68,45 @@ private:
     std::uint64_t width_ = 0;
 };
 
-// Builds a Document from a file's bytes handed over as they are read, writing the view text
-// once, at its place: the text grows by remapping, never by copying, and a file whose text
-// would pass the capacity fails as soon as the bytes read say so.
+// Builds a Document from a file's bytes as they are read. The bytes are read straight into the
+// text (room, then take) and widened where they lie, so each byte is copied once: the text grows
+// by remapping, never by copying, and a file whose text would pass the capacity fails as soon as
+// the bytes read say so.
 class DocumentBuilder {
 public:
     // `capacity`: the longest text accepted (at most Document::kMaxCapacity). `expectedSize`:
     // how many bytes the file says it holds, the room reserved up front.
     DocumentBuilder(std::size_t capacity, std::size_t expectedSize);
 
-    // Takes the next bytes. False once a zero byte has ended the text: nothing after it counts,
-    // and the rest of the file need not be read. Fails with the capacity message as soon as the
-    // text passes the capacity.
+    // Where the next bytes go: at least one byte and at most `most` (> 0), to be filled and then
+    // handed over with take().
+    std::span<char> room(std::size_t most);
+    // Takes the first `count` bytes of the room. False once a zero byte has ended the text:
+    // nothing after it counts, and the rest of the file need not be read. Fails with the
+    // capacity message as soon as the text passes the capacity.
+    bool take(std::size_t count);
+    // room() and take() for bytes that are already in memory.
     bool append(std::string_view bytes);
     // The document of every byte taken.
     Document finish();
 
 private:
-    // Writes bytes of the text, after checking the capacity.
-    void write(const char* bytes, std::size_t count);
     // A new line starts at `start`, an offset in the text.
     void startLine(std::size_t start);
+    // Makes every lone break of the bytes taken last a CR LF pair, moving the bytes after it.
+    void widenLoneBreaks(std::size_t base, std::size_t length);
 
     Document doc_;
     std::size_t capacity_;
+    std::size_t expected_;        // the size the file said it had
+    std::size_t taken_ = 0;       // the file's bytes taken so far
     std::uint64_t column_ = 0;    // the column reached, at the end of the bytes taken so far
     std::size_t markFrom_ = 0;    // where the current line's last tab mark, or its start, is
     bool pendingCr_ = false;      // the last byte taken was a CR: a break, with or without LF
     bool ended_ = false;
+    // In the bytes taken last, the position just past each lone CR or LF (0: the CR that ended
+    // the bytes before them).
+    std::vector<std::uint32_t> loneBreaks_;
 };
 
 // Where a tab at column `column` sends the next character.

@@ -70,6 +70,9 @@ public:
             reserve(capacity_ < 16 ? 16 : capacity_ * 2);
         data_[size_++] = value;
     }
+    // Makes the first `size` values the array's, those past the old size being the ones
+    // written into the room after it (size <= capacity()).
+    void setSize(std::size_t size) { size_ = size; }
     void append(const T* values, std::size_t count)
     {
         if (count == 0)
