@@ -1,11 +1,7 @@
-# A private X display with a window manager, and ways to look at the program on it; sourced by
-# the checks that run the real program (bash). Outputs are matched whole, never piped into
-# `grep -q`, which may stop reading early and fail the pipe under pipefail.
-#   xsession_start FOLDER    Xvfb and openbox; DISPLAY is exported; FOLDER keeps their logs
-#   xsession_stop            ends what xsession_start started, newest first
+# Ways to look at the program on the display that scripts/x-session gives a check; sourced by
+# the checks that run the installed or packaged program (bash). Outputs are matched whole, never
+# piped into `grep -q`, which may stop reading early and fail the pipe under pipefail.
 # Prints nothing on success; on a failure the functions return non-zero.
-
-xsession_pids=()
 
 # Runs the command until it succeeds, for at most $1 seconds.
 wait_for() {
@@ -16,31 +12,6 @@ wait_for() {
     ((${EPOCHREALTIME/./} < deadline)) || return 1
     sleep 0.1
   done
-}
-
-xsession_start() {
-  local folder=$1
-  unset WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS DISPLAY
-  export QT_QPA_PLATFORM=xcb
-  # Xvfb picks a free display number itself and writes it once it accepts connections.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/display" \
-    >"$folder/xvfb.log" 2>&1 &
-  xsession_pids+=($!)
-  display_ready() { grep -q '^[0-9][0-9]*$' "$folder/display" 2>/dev/null; }
-  wait_for 20 display_ready || { cat "$folder/xvfb.log"; return 1; }
-  export DISPLAY=:$(cat "$folder/display")
-  openbox --sm-disable >"$folder/openbox.log" 2>&1 &
-  xsession_pids+=($!)
-  wait_for 20 wmctrl -m >/dev/null 2>&1
-}
-
-xsession_stop() {
-  local i
-  for ((i = ${#xsession_pids[@]} - 1; i >= 0; i--)); do
-    kill "${xsession_pids[i]}" 2>/dev/null
-    wait "${xsession_pids[i]}" 2>/dev/null
-  done
-  xsession_pids=()
 }
 
 # The id of the visible window titled "Ostrane" of process $1; fails when there is none yet.
