@@ -441,8 +441,10 @@ bool RegistryText::addKey(std::string_view path)
     }
     if (!trimmed(lines_.back().text).empty())
         insertLine(lines_.size(), Line{Kind::Other, {}, {}, kNoSection, {}, {}});
-    insertLine(lines_.size(), Line{Kind::Key, "[" + std::string(path) + "]", {}, kNoSection,
-                                   std::string(path), {}});
+    // Appended rather than "[" + ... + "]", which GCC 12 wrongly warns may overlap (-Wrestrict).
+    std::string header;
+    header.append("[").append(path).append("]");
+    insertLine(lines_.size(), Line{Kind::Key, std::move(header), {}, kNoSection, std::string(path), {}});
     return true;
 }
 
