@@ -283,13 +283,24 @@ TEST_F(TextViewTest, KeysAndTheWheelScroll)
     EXPECT_EQ(vertical()->value(), step);
     wheel({0, -60}, {});
     EXPECT_EQ(vertical()->value(), 2 * step);
-    wheel({0, -120}, Qt::ShiftModifier);
+    wheel({0, -60}, Qt::ShiftModifier); // a fine wheel, turned with Shift, goes sideways
+    wheel({0, -60}, Qt::ShiftModifier);
     EXPECT_EQ(horizontal()->value(), step);
     EXPECT_EQ(vertical()->value(), 2 * step);
     wheel({-240, 0}, {});
     EXPECT_EQ(horizontal()->value(), 3 * step);
     wheel({0, 120}, {});
     EXPECT_EQ(vertical()->value(), step);
+    // The largest turns a device can report, after half a notch: to each end, and back.
+    wheel({0, -60}, {});
+    wheel({0, INT_MIN}, {});
+    EXPECT_EQ(vertical()->value(), vertical()->maximum());
+    wheel({0, 60}, Qt::ShiftModifier);
+    wheel({0, INT_MAX}, Qt::ShiftModifier);
+    EXPECT_EQ(horizontal()->value(), 0);
+    wheel({INT_MIN, INT_MIN}, {});
+    EXPECT_EQ(horizontal()->value(), horizontal()->maximum());
+    EXPECT_EQ(vertical()->value(), vertical()->maximum());
 }
 
 TEST_F(TextViewTest, ZoomStepsFromOneToFourKeepingTheTopLeftCellAndTheWindowSize)
@@ -345,6 +356,9 @@ TEST_F(TextViewTest, ZoomStepsFromOneToFourKeepingTheTopLeftCellAndTheWindowSize
         {"wheel away at 4x", [&] { wheel(120); }, 4},
         {"wheel towards, three notches", [&] { wheel(-360); }, 1},
         {"wheel towards at 1x", [&] { wheel(-120); }, 1},
+        {"half a notch away", [&] { wheel(60); }, 1},
+        {"the largest turn a device can report, away", [&] { wheel(INT_MAX); }, 4},
+        {"and towards", [&] { wheel(INT_MIN); }, 1},
     };
     for (const auto& c : cases) {
         c.act();

@@ -458,24 +458,26 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event)
 void TextView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
+    // 120 is one notch of a wheel; finer wheels and touch pads add up to notches. Summed in 64
+    // bits, since a device may report any int.
+    QPoint angle = event->angleDelta();
     if (event->modifiers() & Qt::ControlModifier) {
         // A notch away from the user zooms in, one step per notch.
-        const QPoint angle = event->angleDelta();
-        zoomWheelRemainder_ += angle.y() != 0 ? angle.y() : angle.x();
-        const int steps = zoomWheelRemainder_ / 120;
-        zoomWheelRemainder_ -= steps * 120;
-        setZoom(zoom_ + steps);
+        const std::int64_t total = std::int64_t{zoomWheelRemainder_} + (angle.y() != 0 ? angle.y() : angle.x());
+        zoomWheelRemainder_ = static_cast<int>(total % 120);
+        setZoom(static_cast<int>(std::clamp<std::int64_t>(zoom_ + total / 120, 1, kMaxZoom)));
         return;
     }
-    // 120 is one notch of a wheel; finer wheels and touch pads add up to notches.
-    QPoint delta = wheelRemainder_ + event->angleDelta();
-    if (event->modifiers() & Qt::ShiftModifier && delta.x() == 0)
-        delta = QPoint(delta.y(), 0);
-    const QPoint notches(delta.x() / 120, delta.y() / 120);
-    wheelRemainder_ = delta - notches * 120;
+    // Shift turns a vertical wheel sideways; the parts of notches left from before stay where
+    // they were, so that a fine wheel turned with Shift keeps going sideways.
+    if (event->modifiers() & Qt::ShiftModifier && angle.x() == 0)
+        angle = QPoint(angle.y(), 0);
+    const std::int64_t across = std::int64_t{wheelRemainder_.x()} + angle.x();
+    const std::int64_t down = std::int64_t{wheelRemainder_.y()} + angle.y();
+    wheelRemainder_ = QPoint(static_cast<int>(across % 120), static_cast<int>(down % 120));
     const std::int64_t lines = QApplication::wheelScrollLines();
-    scrollBy(verticalScrollBar(), -notches.y() * lines);
-    scrollBy(horizontalScrollBar(), -notches.x() * lines);
+    scrollBy(verticalScrollBar(), -down / 120 * lines);
+    scrollBy(horizontalScrollBar(), -across / 120 * lines);
 }
 
 } // namespace ostrane
