@@ -3,6 +3,7 @@
 #include "text/Cp437.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <exception>
@@ -50,9 +51,18 @@ QVariant ClipboardText::retrieveData(const QString& mimeType, QMetaType type) co
     } catch (const std::bad_alloc&) {
         // Asked by the window system on another program's behalf, with no handler of ours to
         // fail: the program answers with nothing, and the failure goes to the event loop, where
-        // the one place that reports failures shows it.
-        QTimer::singleShot(0, QCoreApplication::instance(),
-                           [failure = std::current_exception()] { std::rethrow_exception(failure); });
+        // the one place that reports failures shows it. One paste may ask for the text in
+        // several formats in turn; the user hears of it once.
+        if (!failurePending_) {
+            failurePending_ = true;
+            QTimer::singleShot(
+                0, QCoreApplication::instance(),
+                [self = QPointer<const ClipboardText>(this), failure = std::current_exception()] {
+                    if (self)
+                        self->failurePending_ = false;
+                    std::rethrow_exception(failure);
+                });
+        }
         return {};
     }
 }

@@ -28,6 +28,8 @@ private:
     std::shared_ptr<const Document> document_;
     std::size_t from_;
     std::size_t to_;
+    // A failure to answer is on its way to the event loop.
+    mutable bool failurePending_ = false;
 };
 
 } // namespace ostrane
