@@ -16,10 +16,15 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <new>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -60,9 +65,13 @@ void liftLimit()
 }
 
 // Runs `scenario` in a child process with the program's application object on Qt's offscreen
-// platform. The scenario returns an empty string when all went as it should, else what went
-// wrong; a crash is reported with its signal.
-std::string inChild(const std::function<std::string()>& scenario)
+// platform, at `scaleFactor` (QT_SCALE_FACTOR) when one is given. The scenario returns an empty
+// string when all went as it should, else what went wrong; a crash is reported with its signal,
+// and a child that has not answered within kChildDeadline is ended and reported, so that a hang
+// fails its test instead of stalling the run.
+constexpr std::chrono::seconds kChildDeadline{30};
+
+std::string inChild(const std::function<std::string()>& scenario, const char* scaleFactor = nullptr)
 {
     int pipe[2];
     if (::pipe(pipe) != 0)
@@ -70,7 +79,12 @@ std::string inChild(const std::function<std::string()>& scenario)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
+        // Qt's threads allocate from the one heap: a heap of their own would reserve 64 MiB of
+        // address space at a thread's first allocation, more than the limits here allow for.
+        ::mallopt(M_ARENA_MAX, 1);
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (scaleFactor)
+            qputenv("QT_SCALE_FACTOR", scaleFactor);
         int argc = 1;
         char name[] = "low_memory_tests";
         char* argv[] = {name, nullptr};
@@ -85,12 +99,32 @@ std::string inChild(const std::function<std::string()>& scenario)
     }
     ::close(pipe[1]);
     std::string result;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+    bool finished = false;
+    const auto deadline = std::chrono::steady_clock::now() + kChildDeadline;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd answer{pipe[0], POLLIN, 0};
+        const int ready = ::poll(&answer, 1, int(std::max<std::int64_t>(0, left.count())));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char buffer[512];
+        const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            finished = got == 0;
+            break;
+        }
         result.append(buffer, std::size_t(got));
+    }
     ::close(pipe[0]);
+    if (!finished)
+        ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (!finished)
+        return "the child did not finish within " + std::to_string(kChildDeadline.count()) + " s";
     if (WIFSIGNALED(status))
         return "the child ended on signal " + std::to_string(WTERMSIG(status));
     if (WEXITSTATUS(status) != 0)
@@ -124,7 +158,8 @@ protected:
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and ends the "
                         "program when memory runs out instead of throwing std::bad_alloc; "
-                        "scripts/test runs this suite in a build without sanitizers";
+                        "scripts/test runs this suite again in a build without sanitizers "
+                        "(build-lowmem)";
 #endif
     }
 };
@@ -136,16 +171,17 @@ TEST_F(LowMemory, CopyingALargeSelectionTakesNoMemoryAndAPasteThatCannotBeMadeIs
         view.resize(400, 300);
         view.show();
         std::string raw;
-        while (raw.size() < 32 * MiB)
+        while (raw.size() < 64 * MiB)
             raw += "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2\xDB\r\n";
         view.setDocument(Document::fromFileBytes(raw, Document::kMaxCapacity));
         const std::size_t size = view.document().text().size();
         raw = std::string();
         const ErrorBoxes boxes;
 
-        // The selection would take 64 MiB as UTF-16 and more as UTF-8: copying must need none
-        // of it.
-        limitAddressSpace(16 * MiB);
+        // The selection takes 128 MiB as UTF-16 and more as UTF-8, more than the 96 MiB left:
+        // copying must need none of it. What else runs meanwhile fits: Qt's painting threads
+        // (8 MiB of stack each), the error box.
+        limitAddressSpace(96 * MiB);
         QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
         QCoreApplication::processEvents();
@@ -175,35 +211,42 @@ TEST_F(LowMemory, CopyingALargeSelectionTakesNoMemoryAndAPasteThatCannotBeMadeIs
 
 TEST_F(LowMemory, AFrameThatCannotBeAllocatedIsPaintedLater)
 {
-    const std::string result = inChild([]() -> std::string {
-        TextView view;
-        std::string raw;
-        for (int i = 0; i < 400; ++i)
-            raw += std::string(400, '\xDB') + "\r\n";
-        view.setDocument(Document::fromFileBytes(raw, Document::kMaxCapacity));
-        view.resize(300, 200);
-        view.show();
-        view.viewport()->repaint();
+    // At a fractional scale the cells do not fall on whole pixels of the window's image, and
+    // the view composes each frame in an image of its own before drawing it there.
+    const std::string result = inChild(
+        []() -> std::string {
+            TextView view;
+            std::string raw;
+            for (int i = 0; i < 400; ++i)
+                raw += std::string(400, '\xDB') + "\r\n";
+            view.setDocument(Document::fromFileBytes(raw, Document::kMaxCapacity));
+            view.resize(300, 200);
+            view.show();
+            view.viewport()->repaint();
 
-        // A window of 3000 x 3000 pixels: 36 MB for the window's own image and as much for
-        // the view's frame, which does not fit.
-        limitAddressSpace(48 * MiB);
-        view.resize(3000, 3000);
-        view.viewport()->repaint();
-        QCoreApplication::processEvents();
+            // 2700 x 2700 logical pixels are 4050 x 4050 device pixels: 63 MiB for the
+            // window's image, which fits, and as much again for the view's frame, which does
+            // not.
+            limitAddressSpace(96 * MiB);
+            view.resize(2700, 2700);
+            view.viewport()->repaint();
+            QCoreApplication::processEvents();
 
-        liftLimit();
-        const QImage shown = view.viewport()->grab().toImage();
-        if (shown.isNull())
-            return "no image of the view";
-        const QSizeF cell = view.cellSize();
-        const QPoint farCell(int(300.5 * cell.width()), int(200.5 * cell.height()));
-        if (farCell.x() >= shown.width() || farCell.y() >= shown.height())
-            return "the view is smaller than asked";
-        if (shown.pixel(farCell) != qRgb(255, 255, 255))
-            return "the blocks are not painted once memory is back";
-        return {};
-    });
+            liftLimit();
+            const QImage shown = view.viewport()->grab().toImage();
+            if (shown.isNull())
+                return "no image of the view";
+            const qreal ratio = shown.devicePixelRatio();
+            const QSizeF cell = view.cellSize();
+            const QPoint farCell(int(300.5 * cell.width() * ratio),
+                                 int(160.5 * cell.height() * ratio));
+            if (farCell.x() >= shown.width() || farCell.y() >= shown.height())
+                return "the view is smaller than asked";
+            if (shown.pixel(farCell) != qRgb(255, 255, 255))
+                return "the blocks are not painted once memory is back";
+            return {};
+        },
+        "1.5");
     EXPECT_EQ(result, "");
 }
 
