@@ -25,6 +25,7 @@
 #include <malloc.h>
 #include <new>
 #include <poll.h>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -64,6 +65,21 @@ void liftLimit()
     ::setrlimit(RLIMIT_AS, &limit);
 }
 
+void useTwoProcessorsAtMost()
+{
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) <= 2)
+        return;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++kept;
+        }
+    ::sched_setaffinity(0, sizeof two, &two);
+}
+
 // Runs `scenario` in a child process with the program's application object on Qt's offscreen
 // platform, at `scaleFactor` (QT_SCALE_FACTOR) when one is given. The scenario returns an empty
 // string when all went as it should, else what went wrong; a crash is reported with its signal,
@@ -79,8 +95,11 @@ std::string inChild(const std::function<std::string()>& scenario, const char* sc
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
-        // Qt's threads allocate from the one heap: a heap of their own would reserve 64 MiB of
-        // address space at a thread's first allocation, more than the limits here allow for.
+        // Qt's painting threads must fit in the room the scenarios leave. Its thread pool
+        // starts as many as the processors the process may use, with 8 MiB of stack each: two
+        // at most here, whatever the machine. They allocate from the one heap: a heap of their
+        // own would reserve 64 MiB of address space at a thread's first allocation.
+        useTwoProcessorsAtMost();
         ::mallopt(M_ARENA_MAX, 1);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (scaleFactor)
