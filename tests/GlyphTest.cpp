@@ -551,8 +551,11 @@ TEST_P(PaintedGlyphs, TheSmallSquareIsDrawnAsASquare)
 TEST_P(PaintedGlyphs, AccentsAndLettersDiffer)
 {
     // "Ärger École Österreich Übel ESPAÑA résumé été" above the same words without accents.
+    // A hex escape ends where its literal ends: the literals stay side by side.
+    // clang-format off
     const std::string accented = "\x8Erger \x90" "cole \x99sterreich \x9A" "bel ESPA\xA5"
                                  "A r\x82sum\x82 \x82t\x82";
+    // clang-format on
     const std::string plain = "Arger Ecole Osterreich Ubel ESPANA resume ete";
     ASSERT_EQ(accented.size(), plain.size());
     const QImage image = paint(accented + "\r\n" + plain);

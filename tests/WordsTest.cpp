@@ -20,6 +20,8 @@ TEST(Words, LettersOfTheCodePageMakeWords)
 
 TEST(Words, ADoubleClickSelectsAWordOrARunOfOnePictureByte)
 {
+    // A hex escape ends where its literal ends: these lines keep their literals side by side.
+    // clang-format off
     const std::string text = "Stra\xE1" "e r\x82sum\x82 \xA4\xA0o\r\n\xC9\xCD\xCD\xCD\xBB  x";
     const struct {
         const char* name;
@@ -36,6 +38,7 @@ TEST(Words, ADoubleClickSelectsAWordOrARunOfOnePictureByte)
         {"two blanks", 24, "  "},
         {"last byte", 26, "x"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const Span word = wordAt(text, c.offset);
         EXPECT_EQ(text.substr(word.start, word.end - word.start), c.selected) << c.name;
