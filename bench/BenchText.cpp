@@ -27,7 +27,8 @@ private:
 
 void appendNfoLine(std::string& line, Random& random)
 {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.:-";
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.:-";
     const std::size_t length = 64 + static_cast<std::size_t>(random.below(17));
     const std::size_t begin = line.size();
     while (line.size() - begin < length) {

@@ -12,14 +12,14 @@
 // and system, all threads) until then. The processor time is the steadier figure on a machine
 // that other work keeps busy.
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -94,7 +94,8 @@ bool showsText(Display* display, Window window)
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            if (((pixel >> 16) & 0xFF) > 0x80 || ((pixel >> 8) & 0xFF) > 0x80 || (pixel & 0xFF) > 0x80)
+            if (((pixel >> 16) & 0xFF) > 0x80 || ((pixel >> 8) & 0xFF) > 0x80
+                || (pixel & 0xFF) > 0x80)
                 ++bright;
         }
     XDestroyImage(image);

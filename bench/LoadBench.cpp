@@ -145,9 +145,8 @@ public:
     {
         constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
         ConsoleReporter::Finalize();
-        std::printf("\n%-12s %12s %12s %12s %11s %11s  %s\n", "file", "floor GiB/s",
-                    "fresh GiB/s", "load GiB/s", "load/floor", "load/fresh",
-                    "target: load/floor >= 0.5");
+        std::printf("\n%-12s %12s %12s %12s %11s %11s  %s\n", "file", "floor GiB/s", "fresh GiB/s",
+                    "load GiB/s", "load/floor", "load/fresh", "target: load/floor >= 0.5");
         for (const auto& [name, floor] : medians_) {
             if (name.rfind("floor/", 0) != 0)
                 continue;
@@ -204,10 +203,11 @@ int main(int argc, char** argv)
         countLineFeeds(paths[i], buffer);
         const bool large = cases[i].size > MiB;
         const std::string name = cases[i].name;
-        for (auto* b : {benchmark::RegisterBenchmark(("floor/" + name).c_str(), floorPass, paths[i]),
-                        benchmark::RegisterBenchmark(("fresh_floor/" + name).c_str(),
-                                                     freshFloorPass, paths[i]),
-                        benchmark::RegisterBenchmark(("load/" + name).c_str(), load, paths[i])}) {
+        for (auto* b :
+             {benchmark::RegisterBenchmark(("floor/" + name).c_str(), floorPass, paths[i]),
+              benchmark::RegisterBenchmark(("fresh_floor/" + name).c_str(), freshFloorPass,
+                                           paths[i]),
+              benchmark::RegisterBenchmark(("load/" + name).c_str(), load, paths[i])}) {
             b->UseManualTime()->Unit(benchmark::kMillisecond);
             // The machine's timings wander from run to run; the median of three is steadier.
             b->Repetitions(3)->ReportAggregatesOnly(true);

@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     const double before = statusBytes("VmRSS");
     const auto start = std::chrono::steady_clock::now();
     const ostrane::Document document = ostrane::readDocument(argv[1]);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double peak = statusBytes("VmHWM");
     const double file = static_cast<double>(info.st_size);
     std::printf("%-28s %7.1f MiB in %7.1f ms: %7.0f MiB/s, %10zu lines, text %7.1f MiB, "

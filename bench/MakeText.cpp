@@ -4,8 +4,8 @@
 //   bench_make_text FILE SIZE crlf|lf|cr-only     (SIZE in MiB, or in KiB with a K after it: 6K)
 #include "BenchText.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 

@@ -116,7 +116,8 @@ int main(int argc, char** argv)
                 benchmark::RegisterBenchmark(name.c_str(), paintFrames, view, path, size, way)
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(0.3)
-                    // The machine's timings wander from run to run; the median of three is steadier.
+                    // The machine's timings wander from run to run; the median of three is
+                    // steadier.
                     ->Repetitions(3)
                     ->ReportAggregatesOnly(true);
             }

@@ -32,8 +32,9 @@ QByteArray resource(const QString& name)
 } // namespace
 
 TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
-    : Memo1(new TextView(this, headStart ? headStart->takeFontInstalled()
-                                         : isFontFamilyInstalled(TextView::kOemFontFamily))),
+    : Memo1(new TextView(this,
+                         headStart ? headStart->takeFontInstalled()
+                                   : isFontFamilyInstalled(TextView::kOemFontFamily))),
       OpenDialog(this),
       PopupMenu1(new QMenu(this)),
       firstArgument_(std::move(firstArgument)),
@@ -54,7 +55,7 @@ TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
     }
 
     OpenDialog.setFilters({{QStringLiteral("Fichiers NFO & DIZ "), {"*.nfo", "*.diz"}},
-                            {QStringLiteral("Tous les fichiers"), {"*"}}});
+                           {QStringLiteral("Tous les fichiers"), {"*"}}});
 
     Ouvrir1 = addMenuItem("&Ouvrir", &TForm1::Button1Click);
     N1 = PopupMenu1->addSeparator();
@@ -77,7 +78,8 @@ QAction* TForm1::addMenuItem(const char* caption, void (TForm1::*handler)())
 {
     QAction* item = PopupMenu1->addAction(QString::fromUtf8(caption));
     if (handler)
-        connect(item, &QAction::triggered, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+        connect(item, &QAction::triggered, this,
+                [this, handler] { runHandler([&] { (this->*handler)(); }); });
     return item;
 }
 
@@ -187,7 +189,8 @@ void TForm1::assreg()
 {
     const QByteArray icon = resource(QStringLiteral(":/ostrane.png"));
     const QByteArray mimePackage = resource(QStringLiteral(":/%1.xml").arg(kDesktopId));
-    writeFileTypeRegistration({ownExecutablePath(), {icon.data(), std::size_t(icon.size())},
+    writeFileTypeRegistration({ownExecutablePath(),
+                               {icon.data(), std::size_t(icon.size())},
                                {mimePackage.data(), std::size_t(mimePackage.size())}});
 }
 

@@ -75,7 +75,7 @@ TEST(Document, TabsReachTheNextMultipleOfEight)
     EXPECT_EQ(doc.width(), 17u); // "abcdefgh\tx": 8 columns, a tab to 16, x
     EXPECT_TRUE(doc.lineHasTabs(0));
     EXPECT_FALSE(doc.lineHasTabs(4));
-    EXPECT_EQ(doc.offsetAt(3, 7), 7u);  // "abcdefg\t": the tab fills one column
+    EXPECT_EQ(doc.offsetAt(3, 7), 7u); // "abcdefg\t": the tab fills one column
     EXPECT_EQ(doc.offsetAt(3, 8), 8u);
     EXPECT_EQ(doc.offsetAt(0, 0), 0u);
     EXPECT_EQ(doc.offsetAt(0, 5), 1u); // inside the tab
@@ -184,7 +184,7 @@ TEST(Document, FindsColumnsInLongLinesWithTabs)
         const int shape = line % 3;
         for (int i = 0; i < 9000; ++i) {
             const bool tab = shape == 0 ? random() % 4 != 0
-                           : shape == 1 ? (i / 700) % 3 == 0 && random() % 2
+                : shape == 1            ? (i / 700) % 3 == 0 && random() % 2
                                         : i == 3;
             text += tab ? '\t' : char('a' + random() % 26);
         }

@@ -33,9 +33,11 @@ TEST(ErrorBox, AddsAFullStopAfterBytesThatSortAfterIt)
         {"", ""},
         // Control characters in a file name are shown, not obeyed: the message stays one
         // paragraph. The full stop follows the message's own last byte.
-        {"Impossible d'ouvrir le fichier /tmp/a\nb.nfo", "Impossible d'ouvrir le fichier /tmp/a\\nb.nfo."},
+        {"Impossible d'ouvrir le fichier /tmp/a\nb.nfo",
+         "Impossible d'ouvrir le fichier /tmp/a\\nb.nfo."},
         {"Impossible d'ouvrir le fichier /tmp/x\n", "Impossible d'ouvrir le fichier /tmp/x\\n"},
-        {"tab\there, return\r, escape \x1B, delete \x7F.", "tab\\there, return\\r, escape \\x1B, delete \\x7F."},
+        {"tab\there, return\r, escape \x1B, delete \x7F.",
+         "tab\\there, return\\r, escape \\x1B, delete \\x7F."},
         {"high bytes stay: caf\xC3\xA9", "high bytes stay: caf\xC3\xA9."},
     };
     for (const auto& c : cases)

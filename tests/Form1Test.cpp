@@ -41,7 +41,10 @@ protected:
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
-    static std::string shown(const TForm1& form) { return std::string(form.Memo1->document().text()); }
+    static std::string shown(const TForm1& form)
+    {
+        return std::string(form.Memo1->document().text());
+    }
 
     TempDir dir;
 };
@@ -200,8 +203,9 @@ TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == 1; })) << texts.size();
-        EXPECT_EQ(texts.first(), QString::fromStdString("Ostrane: Impossible d'ouvrir le fichier "
-                                                        + missing + "."));
+        EXPECT_EQ(
+            texts.first(),
+            QString::fromStdString("Ostrane: Impossible d'ouvrir le fichier " + missing + "."));
 
         // The box gave the focus back to the window; that must not start the load again.
         leaveAndComeBack(form);
@@ -300,9 +304,11 @@ TEST_F(Form1Test, TheDialogOffersReleaseFilesWhateverTheirCaseThenEveryFile)
         return names;
     };
     const QStringList releaseFiles{"B.NFO", "FILE_ID.DIZ", "a.nfo", "c.Diz"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == releaseFiles; })) << listed().join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == releaseFiles; }))
+        << listed().join(' ').toStdString();
     dialog->selectNameFilter(dialog->nameFilters()[1]);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listed().size() == 7; })) << listed().join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed().size() == 7; }))
+        << listed().join(' ').toStdString();
 }
 
 TEST_F(Form1Test, QuitterEndsAtOnceWithoutClosingTheWindow)

@@ -54,8 +54,12 @@ TEST(Form2, LayoutAsDrawn)
     } components[] = {
         {"Label1", form2.Label1, {64, 16, 186, 29}, "Ostrane 2.2", 24, true, false},
         {"Image1", form2.Image1, {96, 128, 114, 41}, nullptr, 11, false, false},
-        {"Label4", form2.Label4, {16, 56, 281, 57},
-         "Ce programme est gratuit : vous pouvez le copier et le partager librement.", 11, false,
+        {"Label4",
+         form2.Label4,
+         {16, 56, 281, 57},
+         "Ce programme est gratuit : vous pouvez le copier et le partager librement.",
+         11,
+         false,
          false},
         {"Label5", form2.Label5, {16, 112, 81, 13}, "Fait par Korrin :", 11, false, false},
         {"Label2", form2.Label2, {96, 112, 126, 13}, kContactAddress, 11, false, true},
@@ -88,8 +92,8 @@ TEST(Form2, LayoutAsDrawn)
         const auto fits = [&](int pixelSize) {
             QFont font = c.widget->font();
             font.setPixelSize(pixelSize);
-            const QRect needed = QFontMetrics(font).boundingRect(
-                QRect(QPoint(0, 0), c.geometry.size()), wrap, text);
+            const QRect needed =
+                QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), c.geometry.size()), wrap, text);
             return needed.width() <= c.geometry.width() && needed.height() <= c.geometry.height();
         };
         const int size = c.widget->font().pixelSize();
@@ -149,7 +153,10 @@ public Q_SLOTS:
 
 class AboutBox : public testing::Test {
 protected:
-    AboutBox() { Form1.useAboutBox([this]() -> Tform2& { return form2; }); }
+    AboutBox()
+    {
+        Form1.useAboutBox([this]() -> Tform2& { return form2; });
+    }
 
     void SetUp() override
     {

@@ -27,11 +27,15 @@ struct Mask {
     std::vector<std::uint8_t> pixels;
 
     Mask(CellGeometry c, unsigned char byte, std::uint64_t x = 0, std::uint64_t y = 0)
-        : cell(c), pixels(static_cast<std::size_t>(c.width * c.height))
+        : cell(c),
+          pixels(static_cast<std::size_t>(c.width * c.height))
     {
         drawGeometryGlyph(byte, c, x, y, pixels.data());
     }
-    bool at(int x, int y) const { return pixels[static_cast<std::size_t>(y * cell.width + x)] != 0; }
+    bool at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y * cell.width + x)] != 0;
+    }
     // The pixels set along one edge of the cell: where strokes leave it.
     std::vector<int> edge(char side) const
     {
@@ -51,7 +55,8 @@ struct Mask {
 
 std::string describe(CellGeometry c)
 {
-    return std::to_string(c.width) + "x" + std::to_string(c.height) + " dots of " + std::to_string(c.unit);
+    return std::to_string(c.width) + "x" + std::to_string(c.height) + " dots of "
+        + std::to_string(c.unit);
 }
 
 TEST(GeometryMasks, HalvesAreExactComplements)
@@ -305,8 +310,8 @@ TEST(CellGlyphs, BetweenWholeScalesEveryByteStaysWholeDistinctAndTwoColoured)
 {
     const QRgb ink = qRgb(255, 255, 255), paper = qRgb(0, 0, 0);
     // Ratio 1.25 and 1.5, and 2.5 (ratio 1.25 at 2×).
-    for (const CellGeometry cell : {CellGeometry{10, 20, 1}, CellGeometry{12, 24, 1},
-                                    CellGeometry{20, 40, 2}}) {
+    for (const CellGeometry cell :
+         {CellGeometry{10, 20, 1}, CellGeometry{12, 24, 1}, CellGeometry{20, 40, 2}}) {
         SCOPED_TRACE(describe(cell));
         GlyphAtlas atlas;
         atlas.configure(cell, std::nullopt, ink, paper);
@@ -336,8 +341,8 @@ TEST(CellGlyphs, BetweenWholeScalesEveryByteStaysWholeDistinctAndTwoColoured)
                         for (int x = fx * cell.width / kFontWidth;
                              x < (fx + 1) * cell.width / kFontWidth; ++x)
                             lit = lit || glyph[y * cell.width + x] == ink;
-                    EXPECT_TRUE(lit) << std::hex << "0x" << byte << std::dec << " at " << fx
-                                     << "," << fy;
+                    EXPECT_TRUE(lit)
+                        << std::hex << "0x" << byte << std::dec << " at " << fx << "," << fy;
                 }
         }
     }
@@ -359,7 +364,10 @@ protected:
         ch = static_cast<int>(std::lround(cell.height()));
         return image;
     }
-    static bool ink(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); }
+    static bool ink(const QImage& image, int x, int y)
+    {
+        return image.pixel(x, y) == qRgb(255, 255, 255);
+    }
     // The fraction of text-coloured pixels in a rectangle of cells.
     double coverage(const QImage& image, int column, int line, int columns, int lines) const
     {
@@ -425,8 +433,12 @@ TEST_P(PaintedGlyphs, LinesRunUnbrokenAcrossCells)
 int regions(const QImage& image, QRect area, bool inked)
 {
     std::vector<char> seen(static_cast<std::size_t>(area.width() * area.height()), 0);
-    const auto index = [&](int x, int y) { return static_cast<std::size_t>((y - area.top()) * area.width() + x - area.left()); };
-    const auto matches = [&](int x, int y) { return (image.pixel(x, y) == qRgb(255, 255, 255)) == inked; };
+    const auto index = [&](int x, int y) {
+        return static_cast<std::size_t>((y - area.top()) * area.width() + x - area.left());
+    };
+    const auto matches = [&](int x, int y) {
+        return (image.pixel(x, y) == qRgb(255, 255, 255)) == inked;
+    };
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -604,7 +616,8 @@ TEST(PaintedCells, EveryByteIsItsCellEnlargedAtEachZoom)
                     const QRgb colour = on ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
                     wrong += image.pixel(origin + QPoint(x, y)) != colour;
                 }
-            EXPECT_EQ(wrong, 0) << std::hex << "byte 0x" << int(byte) << std::dec << " zoom " << zoom;
+            EXPECT_EQ(wrong, 0) << std::hex << "byte 0x" << int(byte) << std::dec << " zoom "
+                                << zoom;
         }
     }
 }

@@ -223,7 +223,8 @@ TEST_F(LowMemory, CopyingALargeSelectionTakesNoMemoryAndAPasteThatCannotBeMadeIs
         // With memory again, the same clipboard pastes the whole selection.
         liftLimit();
         const QString pasted = QGuiApplication::clipboard()->text();
-        if (std::size_t(pasted.size()) != size || !pasted.startsWith(QString::fromUtf8("╔══╗ Café ░▒▓█")))
+        if (std::size_t(pasted.size()) != size
+            || !pasted.startsWith(QString::fromUtf8("╔══╗ Café ░▒▓█")))
             return "the paste is not the selection";
         return {};
     });

@@ -65,7 +65,12 @@ TEST(ReadDocument, RefusesWhatIsNotARegularFile)
     const std::string fifo = dir.path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string cases[] = {
-        dir.path("missing.nfo"), dir.path(""), fifo, "/dev/zero", "/dev/urandom", "/dev/null",
+        dir.path("missing.nfo"),
+        dir.path(""),
+        fifo,
+        "/dev/zero",
+        "/dev/urandom",
+        "/dev/null",
         dir.write("file", "x") + "/below-a-file",
     };
     for (const std::string& path : cases)
@@ -146,7 +151,8 @@ TEST(ReadDocument, WithoutALeaseAFileThatChangesWhileReadIsRefused)
     std::string original;
     for (int i = 0; original.size() < (2u << 20); ++i)
         original += "line " + std::to_string(i) + "\n";
-    const std::size_t widened = original.size() + std::size_t(std::count(original.begin(), original.end(), '\n'));
+    const std::size_t widened = original.size()
+        + std::size_t(std::count(original.begin(), original.end(), '\n'));
     const struct {
         const char* name;
         std::function<bool(int fd)> change; // on a descriptor open for writing
@@ -184,8 +190,8 @@ TEST(ReadDocument, WithoutALeaseAFileThatChangesWhileReadIsRefused)
                     return 92;
                 return file.read(Document::kMaxCapacity).text().size() == widened ? 0 : 2;
             } catch (const Failure& failure) {
-                return std::string(failure.what()) == "Impossible d'ouvrir le fichier " + path
-                    ? 1 : 3;
+                return std::string(failure.what()) == "Impossible d'ouvrir le fichier " + path ? 1
+                                                                                               : 3;
             }
         });
         EXPECT_EQ(code, c.refused ? 1 : 0) << c.name;

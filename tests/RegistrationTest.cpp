@@ -121,7 +121,8 @@ TEST_F(RegistrationTest, AfterOneCloseTheDesktopOpensReleaseFilesWithTheViewer)
     EXPECT_EQ(desktop.tool("desktop-file-validate", {QString::fromStdString(desktop.entry)}), "");
 
     std::string expectedList = mine;
-    expectedList.replace(expectedList.find("other.desktop"), 13, std::string(kDesktopId) + ".desktop");
+    expectedList.replace(expectedList.find("other.desktop"), 13,
+                         std::string(kDesktopId) + ".desktop");
     EXPECT_EQ(readBytes(desktop.list), expectedList);
     EXPECT_EQ(readBytes(desktop.entry), desktopEntry(ownExecutablePath()));
     EXPECT_EQ(readBytes(desktop.icon), resource(":/ostrane.png"));
@@ -137,7 +138,8 @@ TEST_F(RegistrationTest, QuitterLeavesEverythingAsItIsAndTheNextCloseWritesItAga
     closeOnce();
     const std::string entry = readBytes(desktop.entry);
     const std::string list = readBytes(desktop.list);
-    const std::string edited = "[Desktop Entry]\nType=Application\nName=Edited\nExec=/bin/false %f\n";
+    const std::string edited =
+        "[Desktop Entry]\nType=Application\nName=Edited\nExec=/bin/false %f\n";
     const std::string otherDefault = "[Default Applications]\ntext/x-nfo=other.desktop\n";
     writeFile(desktop.entry, edited);
     writeFile(desktop.list, otherDefault);
@@ -218,7 +220,8 @@ TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
         TForm1 form("");
         start(form);
         EXPECT_FALSE(form.close());
-        EXPECT_EQ(boxes, QStringList{QString::fromUtf8("Echec à la définition des données pour ''")});
+        EXPECT_EQ(boxes,
+                  QStringList{QString::fromUtf8("Echec à la définition des données pour ''")});
         EXPECT_TRUE(form.isVisible());
 
         const std::string files[] = {row.icon, row.entry, row.package, row.list};

@@ -77,7 +77,8 @@ TEST_F(RegistryTest, OpeningCreatesTheKeyInTheFileOnce)
     }
     const std::string created = kHeader + "[HKEY_CURRENT_USER\\SOFTWARE\\Pellvard\\Ostrane]\n";
     EXPECT_EQ(readFile(store()), created);
-    EXPECT_EQ(filesIn(dir.path("config/ostrane")), std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+    EXPECT_EQ(filesIn(dir.path("config/ostrane")),
+              std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
 
     Registry other;
     other.setRootKey(RootKey::HKEY_CURRENT_USER);
@@ -97,8 +98,9 @@ TEST_F(RegistryTest, PathsStartAtTheRootOrGoOnFromTheOpenKey)
     std::vector<std::string> paths;
     for (const RegistryKey& key : RegistryText::parse(readFile(store())).keys())
         paths.push_back(key.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"HKEY_CURRENT_USER\\A", "HKEY_CURRENT_USER\\A\\B\\C",
-                                               "HKEY_CURRENT_USER\\D", "HKEY_CURRENT_USER\\E"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"HKEY_CURRENT_USER\\A", "HKEY_CURRENT_USER\\A\\B\\C",
+                                        "HKEY_CURRENT_USER\\D", "HKEY_CURRENT_USER\\E"}));
 }
 
 TEST_F(RegistryTest, ValuesAreReadBackWithTheirTypesWhateverTheLetterCase)
@@ -111,10 +113,13 @@ TEST_F(RegistryTest, ValuesAreReadBackWithTheirTypesWhateverTheLetterCase)
         registry.writeInteger("Negative", -2);
         registry.writeString("", "\"quoted\" text");
     }
-    EXPECT_EQ(readFile(store()), kHeader + "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
-                                           "\"Fond\"=dword:00000002\n\"Negative\"=dword:fffffffe\n"
-                                           "@=\"\\\"quoted\\\" text\"\n");
-    EXPECT_EQ(filesIn(dir.path("config/ostrane")), std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+    EXPECT_EQ(readFile(store()),
+              kHeader
+                  + "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
+                    "\"Fond\"=dword:00000002\n\"Negative\"=dword:fffffffe\n"
+                    "@=\"\\\"quoted\\\" text\"\n");
+    EXPECT_EQ(filesIn(dir.path("config/ostrane")),
+              std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
 
     Registry registry;
     registry.setRootKey(RootKey::HKEY_CURRENT_USER);
@@ -141,9 +146,10 @@ TEST_F(RegistryTest, AWriteKeepsWhatAnotherProgramChangedMeanwhile)
     writeStore("; another copy wrote this\n[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
                "\"Other\"=dword:00000005\n");
     registry.writeInteger("Fond", 1);
-    EXPECT_EQ(readFile(store()), "; another copy wrote this\n"
-                                 "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
-                                 "\"Other\"=dword:00000005\n\"Fond\"=dword:00000001\n");
+    EXPECT_EQ(readFile(store()),
+              "; another copy wrote this\n"
+              "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
+              "\"Other\"=dword:00000005\n\"Fond\"=dword:00000001\n");
 }
 
 // Whatever stands in the way, nothing is read, nothing is replaced, the write is refused with
@@ -183,8 +189,8 @@ TEST_F(RegistryTest, RefusedWritesLoseNothing)
         c.setUp();
         const auto before = std::filesystem::status(c.blocker).type();
         const auto size = std::filesystem::is_regular_file(c.blocker)
-                              ? std::filesystem::file_size(c.blocker)
-                              : 0;
+            ? std::filesystem::file_size(c.blocker)
+            : 0;
 
         Registry registry;
         registry.setRootKey(RootKey::HKEY_CURRENT_USER);

@@ -68,7 +68,8 @@ protected:
             return "another type";
         std::uint32_t number = 0;
         for (int i = 3; i >= 0; --i)
-            number = number << 8 | static_cast<unsigned char>(fond->data[static_cast<std::size_t>(i)]);
+            number = number << 8
+                | static_cast<unsigned char>(fond->data[static_cast<std::size_t>(i)]);
         return "dword " + std::to_string(number);
     }
 
@@ -98,20 +99,22 @@ TEST_F(SchemeTest, TheStoredValueGivesTheScheme)
         {"string \"2\"", kSection + "\"Fond\"=\"2\"\n", "black"},
         {"binary 02", kSection + "\"Fond\"=hex:02\n", "black"},
         {"binary of a dword's size", kSection + "\"Fond\"=hex:02,00,00,00\n", "black"},
-        {"other letter case", "[hkey_current_user\\SOFTWARE\\pellvard\\OSTRANE]\n\"FOND\"=dword:2\n",
-         "white"},
+        {"other letter case",
+         "[hkey_current_user\\SOFTWARE\\pellvard\\OSTRANE]\n\"FOND\"=dword:2\n", "white"},
         {"CR LF and byte-order mark",
          "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n[" + kKey
              + "]\r\n\"Fond\"=dword:00000002\r\n",
          "white"},
         {"truncated in the value", kSection + "\"Fond\"=dwo", "black"},
-        {"truncated after the value", kSection + "\"Fond\"=dword:00000002\n\"Other\"=\"ab", "white"},
-        {"binary garbage", std::string("\x00\xFF\xFE[\"Fond\"=\x01\n\r\x80", 14), "black"},
-        {"garbage before the value", std::string("\x00\xFF\n\xFE\x80\n", 6) + kSection + "\"Fond\"=dword:2\n",
+        {"truncated after the value", kSection + "\"Fond\"=dword:00000002\n\"Other\"=\"ab",
          "white"},
+        {"binary garbage", std::string("\x00\xFF\xFE[\"Fond\"=\x01\n\r\x80", 14), "black"},
+        {"garbage before the value",
+         std::string("\x00\xFF\n\xFE\x80\n", 6) + kSection + "\"Fond\"=dword:2\n", "white"},
         {"key line without its bracket", "[" + kKey + "\n\"Fond\"=dword:00000002\n", "black"},
         {"10 MB string as the value", kSection + "\"Fond\"=\"" + big + "\"\n", "black"},
-        {"10 MB value beside it", kSection + "\"Big\"=\"" + big + "\"\n\"Fond\"=dword:2\n", "white"},
+        {"10 MB value beside it", kSection + "\"Big\"=\"" + big + "\"\n\"Fond\"=dword:2\n",
+         "white"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,8 +183,10 @@ TEST_F(SchemeTest, TheCloseCommandStoresTheSchemeForTheNextStart)
         EXPECT_EQ(scheme(next), round.shownNext);
     }
     // The key keeps the spelling of the reader, which created it; the value that of the writer.
-    EXPECT_EQ(readFile(store()), kHeader + "[HKEY_CURRENT_USER\\SOFTWARE\\Pellvard\\Ostrane]\n"
-                                           "\"Fond\"=dword:00000001\n");
+    EXPECT_EQ(readFile(store()),
+              kHeader
+                  + "[HKEY_CURRENT_USER\\SOFTWARE\\Pellvard\\Ostrane]\n"
+                    "\"Fond\"=dword:00000001\n");
 }
 
 TEST_F(SchemeTest, QuitterLeavesTheStoredSchemeAsItWas)

@@ -198,7 +198,8 @@ TEST_F(TextViewTest, ScrollRangesFollowTheLongestLineAndTheLineCount)
     EXPECT_EQ(horizontal()->maximum(), 0);
 
     // Tabs count as the columns they reach.
-    load("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t!");
+    load(
+        "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t!");
     EXPECT_EQ(horizontal()->maximum(), 50 * 8 + 1 - visibleColumns());
 
     // Resizing changes what fits, and so the ranges.
@@ -235,7 +236,7 @@ TEST_F(TextViewTest, ColoursArePropertiesAndRepaint)
     view.setProperty("background", QColor(Qt::white));
     view.setProperty("textColor", QColor(Qt::black));
     const QImage image = grabbed(view.viewport());
-    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));                   // the block
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));                       // the block
     EXPECT_EQ(image.pixel(image.width() - 2, 1), qRgb(255, 255, 255)); // the background
 }
 
@@ -267,7 +268,8 @@ TEST_F(TextViewTest, KeysAndTheWheelScroll)
     for (const auto& c : cases) {
         QTest::keyClick(&view, Qt::Key(c.key), c.modifiers);
         EXPECT_EQ(vertical()->value(), c.line < 0 ? vertical()->maximum() : c.line) << c.name;
-        EXPECT_EQ(horizontal()->value(), c.column < 0 ? horizontal()->maximum() : c.column) << c.name;
+        EXPECT_EQ(horizontal()->value(), c.column < 0 ? horizontal()->maximum() : c.column)
+            << c.name;
     }
 
     const auto wheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
@@ -335,7 +337,8 @@ TEST_F(TextViewTest, ZoomStepsFromOneToFourKeepingTheTopLeftCellAndTheWindowSize
         QApplication::sendEvent(view.viewport(), &event);
     };
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers extra = {}) {
-        return [elsewhere, k, extra] { QTest::keyClick(elsewhere, k, Qt::ControlModifier | extra); };
+        return
+            [elsewhere, k, extra] { QTest::keyClick(elsewhere, k, Qt::ControlModifier | extra); };
     };
     const struct {
         const char* name;
@@ -472,9 +475,9 @@ TEST_F(TextViewTest, ALineWiderThanTheScrollBarCountsIsReachedToItsEnd)
     const QSizeF cell = view.cellSize() * ratio;
     const auto inked = [&](int column) {
         const QImage image = grabbed(view.viewport());
-        return hasInk(image, QRect(QPoint(int(column * cell.width()), 0),
-                                   QPoint(int((column + 1) * cell.width()) - 1,
-                                          int(cell.height()) - 1)));
+        return hasInk(image,
+                      QRect(QPoint(int(column * cell.width()), 0),
+                            QPoint(int((column + 1) * cell.width()) - 1, int(cell.height()) - 1)));
     };
     const auto shiftWheel = [&](int angle) {
         const QPointF at(10, 10);
@@ -515,9 +518,9 @@ TEST_F(TextViewTest, TheWindowShowsWhatAFullFrameShows)
         QApplication::processEvents();
         auto* store = dynamic_cast<QImage*>(view.backingStore()->paintDevice());
         const QPoint at = port->mapTo(&view, QPoint(0, 0)) * ratio;
-        return store ? store->copy(QRect(at, port->size() * ratio))
-                           .convertToFormat(QImage::Format_RGB32)
-                     : QImage();
+        return store
+            ? store->copy(QRect(at, port->size() * ratio)).convertToFormat(QImage::Format_RGB32)
+            : QImage();
     };
     const auto matches = [&](const char* what) {
         SCOPED_TRACE(what);
@@ -529,8 +532,8 @@ TEST_F(TextViewTest, TheWindowShowsWhatAFullFrameShows)
             return;
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
-                ASSERT_EQ(shown.pixel(x, y), frame.pixel(x, y)) << "first difference at " << x
-                                                                << "," << y;
+                ASSERT_EQ(shown.pixel(x, y), frame.pixel(x, y))
+                    << "first difference at " << x << "," << y;
     };
 
     port->repaint();

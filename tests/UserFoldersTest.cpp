@@ -19,8 +19,8 @@ TEST(UserFoldersTest, FollowsTheXdgVariablesThenHome)
         {"variables unset", "/home/me", std::nullopt, std::nullopt, "/home/me/.local/share",
          "/home/me/.config"},
         {"variables empty", "/home/me", "", "", "/home/me/.local/share", "/home/me/.config"},
-        {"relative variables are ignored", "/home/me", "data", "./config",
-         "/home/me/.local/share", "/home/me/.config"},
+        {"relative variables are ignored", "/home/me", "data", "./config", "/home/me/.local/share",
+         "/home/me/.config"},
         {"no home", std::nullopt, std::nullopt, "/c", "", "/c"},
         {"relative home", "me", std::nullopt, std::nullopt, "", ""},
     };

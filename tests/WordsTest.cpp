@@ -43,7 +43,8 @@ TEST(Words, ADoubleClickSelectsAWordOrARunOfOnePictureByte)
         const Span word = wordAt(text, c.offset);
         EXPECT_EQ(text.substr(word.start, word.end - word.start), c.selected) << c.name;
     }
-    for (const std::size_t offset : {std::size_t{17}, std::size_t{18}, text.size(), std::size_t{999}}) {
+    for (const std::size_t offset :
+         {std::size_t{17}, std::size_t{18}, text.size(), std::size_t{999}}) {
         const Span none = wordAt(text, offset);
         EXPECT_EQ(none.start, none.end) << "offset " << offset;
     }

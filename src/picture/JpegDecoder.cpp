@@ -68,8 +68,8 @@ bool decodeInto(jpeg_decompress_struct& info, ErrorManager& errors, QByteArrayVi
 
 QImage decodeJpeg(QByteArrayView data, std::string& failure)
 {
-    jpeg_decompress_struct info {};
-    ErrorManager errors {};
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = leave;
     errors.base.emit_message = onMessage;

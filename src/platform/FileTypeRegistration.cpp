@@ -70,7 +70,8 @@ void writeFileTypeRegistration(const FileTypeRegistration& registration)
     const std::string list = config + "/mimeapps.list";
     std::string before;
     if (!makeFolders(config) || !readSettingsFile(list, before)
-        || !writeFileAtomically(list, withDefaultApplication(before, kNfoMimeType, id + ".desktop")))
+        || !writeFileAtomically(list,
+                                withDefaultApplication(before, kNfoMimeType, id + ".desktop")))
         throw cannotSetData("");
 }
 

@@ -7,8 +7,8 @@ namespace ostrane {
 
 // What makes the program the desktop's handler of .nfo and .diz files.
 struct FileTypeRegistration {
-    std::string executable; // full path of the program that the open command starts
-    std::string_view icon; // the application icon, PNG, 32x32
+    std::string executable;       // full path of the program that the open command starts
+    std::string_view icon;        // the application icon, PNG, 32x32
     std::string_view mimePackage; // shared-mime-info XML mapping the two extensions to text/x-nfo
 };
 

@@ -6,8 +6,8 @@
 namespace ostrane {
 
 HeadStart::HeadStart(std::string path, const char* fontFamily)
-    : font_(std::async(std::launch::async,
-                       [fontFamily] { return isFontFamilyInstalled(fontFamily); }))
+    : font_(
+        std::async(std::launch::async, [fontFamily] { return isFontFamilyInstalled(fontFamily); }))
 {
     if (!path.empty())
         document_ = std::async(std::launch::async,

@@ -40,7 +40,8 @@ std::string withDefaultApplication(std::string_view list, std::string_view mimeT
     while (pos < list.size()) {
         const std::size_t end = list.find('\n', pos);
         const bool newline = end != std::string_view::npos;
-        const std::string_view line = list.substr(pos, newline ? end - pos : std::string_view::npos);
+        const std::string_view line = list.substr(pos,
+                                                  newline ? end - pos : std::string_view::npos);
         pos = newline ? end + 1 : list.size();
         const std::string_view bare = trimmed(line);
 

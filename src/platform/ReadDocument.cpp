@@ -42,7 +42,8 @@ bool sameTime(const timespec& a, const timespec& b)
 
 FileToShow::FileToShow(const std::string& path)
     // Non-blocking, so that opening a FIFO does not wait for a writer; it is refused below.
-    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
+    : path_(path),
+      fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
 {
     if (fd_ < 0 || ::fstat(fd_, &opened_) != 0 || !S_ISREG(opened_.st_mode)) {
         if (fd_ >= 0)

@@ -52,7 +52,7 @@ bool replaceStore(const std::string& path, const RegistryText& store)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash != std::string::npos && makeFolders(path.substr(0, slash))
-           && writeFileAtomically(path, store.write());
+        && writeFileAtomically(path, store.write());
 }
 
 } // namespace

@@ -65,7 +65,7 @@ std::string_view trimmed(std::string_view s)
 struct PhysicalLine {
     std::string_view content; // without its line end
     std::string_view end;
-    std::size_t next;         // where the following line starts
+    std::size_t next; // where the following line starts
 };
 
 PhysicalLine lineAt(std::string_view bytes, std::size_t at)
@@ -280,7 +280,8 @@ std::string valueText(const RegistryValue& value, std::string_view lineEnd)
     if (value.type == REG_DWORD && value.data.size() == 4) {
         std::uint32_t number = 0;
         for (int i = 3; i >= 0; --i)
-            number = number << 8 | static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]);
+            number = number << 8
+                | static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]);
         return text + "dword:" + hexNumber(number, 8);
     }
     // Anything else, a text with a line break included, as its bytes.
@@ -344,7 +345,7 @@ RegistryText RegistryText::parse(std::string_view bytes)
         }
         line.section = line.kind == Kind::Key ? kNoSection : section;
         const auto textEnd = static_cast<std::size_t>(last.content.data() - bytes.data())
-                             + last.content.size();
+            + last.content.size();
         line.text = bytes.substr(at, textEnd - at);
         line.end = last.end;
         if (file.lines_.empty() && !line.end.empty())
@@ -378,7 +379,8 @@ std::vector<RegistryKey> RegistryText::keys() const
             }
         } else if (line.kind == Kind::Value) {
             const std::size_t k = keyIndex.at(foldedName(lines_[line.section].key));
-            auto [it, added] = valueIndex[k].emplace(foldedName(line.value.name), result[k].values.size());
+            auto [it, added] = valueIndex[k].emplace(foldedName(line.value.name),
+                                                     result[k].values.size());
             if (added)
                 result[k].values.push_back(line.value);
             else
@@ -444,7 +446,8 @@ bool RegistryText::addKey(std::string_view path)
     // Appended rather than "[" + ... + "]", which GCC 12 wrongly warns may overlap (-Wrestrict).
     std::string header;
     header.append("[").append(path).append("]");
-    insertLine(lines_.size(), Line{Kind::Key, std::move(header), {}, kNoSection, std::string(path), {}});
+    insertLine(lines_.size(),
+               Line{Kind::Key, std::move(header), {}, kNoSection, std::string(path), {}});
     return true;
 }
 

@@ -56,16 +56,17 @@ std::string_view Document::line(std::size_t line) const
     return text().substr(start, end - start);
 }
 
-std::pair<const Document::TabMark*, const Document::TabMark*> Document::marksOf(
-    std::size_t line) const
+std::pair<const Document::TabMark*, const Document::TabMark*>
+Document::marksOf(std::size_t line) const
 {
     const std::size_t start = lineStart(line);
     const std::size_t end = start + this->line(line).size();
-    const TabMark* first = std::partition_point(
-        marks_.data(), marks_.data() + marks_.size(),
-        [&](const TabMark& mark) { return mark.offset <= start; });
-    const TabMark* last = std::partition_point(
-        first, marks_.data() + marks_.size(), [&](const TabMark& mark) { return mark.offset <= end; });
+    const TabMark* first =
+        std::partition_point(marks_.data(), marks_.data() + marks_.size(),
+                             [&](const TabMark& mark) { return mark.offset <= start; });
+    const TabMark* last =
+        std::partition_point(first, marks_.data() + marks_.size(),
+                             [&](const TabMark& mark) { return mark.offset <= end; });
     return {first, last};
 }
 
@@ -90,7 +91,8 @@ std::size_t Document::offsetAt(std::size_t line, std::uint64_t column) const
         reached = after;
     }
     // From here to the limit lies no tab.
-    return static_cast<std::size_t>(std::min<std::uint64_t>(at + (column - reached), limit)) - start;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(at + (column - reached), limit))
+        - start;
 }
 
 std::uint64_t Document::columnAt(std::size_t line, std::size_t offset) const
@@ -232,11 +234,8 @@ bool DocumentBuilder::take(std::size_t count)
                     break;
                 }
                 [[fallthrough]];
-            case '\n':
-                loneBreaks_.push_back(static_cast<std::uint32_t>(next));
-                break;
-            default:
-                continue;
+            case '\n': loneBreaks_.push_back(static_cast<std::uint32_t>(next)); break;
+            default: continue;
             }
             doc_.width_ = std::max(doc_.width_, columnBase + (pos - runStart));
             columnBase = 0;

@@ -98,11 +98,11 @@ private:
 
     Document doc_;
     std::size_t capacity_;
-    std::size_t expected_;        // the size the file said it had
-    std::size_t taken_ = 0;       // the file's bytes taken so far
-    std::uint64_t column_ = 0;    // the column reached, at the end of the bytes taken so far
-    std::size_t markFrom_ = 0;    // where the current line's last tab mark, or its start, is
-    bool pendingCr_ = false;      // the last byte taken was a CR: a break, with or without LF
+    std::size_t expected_;     // the size the file said it had
+    std::size_t taken_ = 0;    // the file's bytes taken so far
+    std::uint64_t column_ = 0; // the column reached, at the end of the bytes taken so far
+    std::size_t markFrom_ = 0; // where the current line's last tab mark, or its start, is
+    bool pendingCr_ = false;   // the last byte taken was a CR: a break, with or without LF
     bool ended_ = false;
     // In the bytes taken last, the position just past each lone CR or LF (0: the CR that ended
     // the bytes before them).

@@ -51,8 +51,9 @@ public:
     {
         if (capacity <= capacity_)
             return;
-        void* block = data_ ? large_memory::grow(data_, bytes(capacity_), bytes(size_), bytes(capacity))
-                            : large_memory::allocate(bytes(capacity));
+        void* block = data_
+            ? large_memory::grow(data_, bytes(capacity_), bytes(size_), bytes(capacity))
+            : large_memory::allocate(bytes(capacity));
         data_ = static_cast<T*>(block);
         capacity_ = capacity;
     }

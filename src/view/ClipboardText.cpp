@@ -20,7 +20,9 @@ const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
 
 ClipboardText::ClipboardText(std::shared_ptr<const Document> document, std::size_t from,
                              std::size_t to)
-    : document_(std::move(document)), from_(from), to_(to)
+    : document_(std::move(document)),
+      from_(from),
+      to_(to)
 {
 }
 

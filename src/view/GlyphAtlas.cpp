@@ -3,8 +3,8 @@
 #include "text/Cp437.h"
 #include "view/Cp437Font.h"
 
-#include <QImage>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 
 #include <cmath>
@@ -88,8 +88,8 @@ void GlyphAtlas::render(unsigned char byte, bool selected, std::uint64_t originX
         renderLetter(byte, ink, paper, into);
 }
 
-void GlyphAtlas::renderGeometry(unsigned char byte, std::uint64_t originX,
-                                std::uint64_t originY, QRgb ink, QRgb paper, QRgb* into)
+void GlyphAtlas::renderGeometry(unsigned char byte, std::uint64_t originX, std::uint64_t originY,
+                                QRgb ink, QRgb paper, QRgb* into)
 {
     const int w = cell_.width, h = cell_.height, unit = cell_.unit;
     if (w % unit != 0 || h % unit != 0) {

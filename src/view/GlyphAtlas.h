@@ -37,8 +37,8 @@ private:
     void render(unsigned char byte, bool selected, std::uint64_t originX, std::uint64_t originY,
                 QRgb* into);
 
-    void renderGeometry(unsigned char byte, std::uint64_t originX, std::uint64_t originY,
-                        QRgb ink, QRgb paper, QRgb* into);
+    void renderGeometry(unsigned char byte, std::uint64_t originX, std::uint64_t originY, QRgb ink,
+                        QRgb paper, QRgb* into);
     void renderLetter(unsigned char byte, QRgb ink, QRgb paper, QRgb* into) const;
 
     CellGeometry cell_{0, 0, 1};
@@ -47,7 +47,7 @@ private:
     QRgb background_ = 0;
     std::vector<QRgb> pixels_; // grows into room reserved up front, so slots never move
     std::size_t slots_ = 0;
-    std::array<QRgb*, 512> plain_{}; // by byte, then selected
+    std::array<QRgb*, 512> plain_{};                  // by byte, then selected
     std::unordered_map<std::uint32_t, QRgb*> shades_; // by byte, selection and pattern phase
     std::vector<std::uint8_t> mask_;
 };

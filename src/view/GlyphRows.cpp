@@ -9,8 +9,8 @@ namespace {
 
 // `Width`: the cell width when it is known at compile time, else 0.
 template <int Width>
-void copyRows(PixelTarget target, int cellWidth, const QRgb* const* glyphs, int cellTop,
-              int left, int right, int top, int bottom)
+void copyRows(PixelTarget target, int cellWidth, const QRgb* const* glyphs, int cellTop, int left,
+              int right, int top, int bottom)
 {
     const int w = Width != 0 ? Width : cellWidth;
     const int first = left / w;

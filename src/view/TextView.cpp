@@ -50,7 +50,8 @@ int clampToInt(std::uint64_t value)
 } // namespace
 
 TextView::TextView(QWidget* parent, bool oemFontInstalled)
-    : QAbstractScrollArea(parent), document_(std::make_shared<const Document>())
+    : QAbstractScrollArea(parent),
+      document_(std::make_shared<const Document>())
 {
     const CellFont font = chooseCellFont(oemFontInstalled);
     outline_ = font.outline;
@@ -402,8 +403,7 @@ void TextView::keyPressEvent(QKeyEvent* event)
         else
             horizontal->triggerAction(QAbstractSlider::SliderToMaximum);
         break;
-    default:
-        event->ignore();
+    default: event->ignore();
     }
 }
 
@@ -463,7 +463,8 @@ void TextView::wheelEvent(QWheelEvent* event)
     QPoint angle = event->angleDelta();
     if (event->modifiers() & Qt::ControlModifier) {
         // A notch away from the user zooms in, one step per notch.
-        const std::int64_t total = std::int64_t{zoomWheelRemainder_} + (angle.y() != 0 ? angle.y() : angle.x());
+        const std::int64_t total = std::int64_t{zoomWheelRemainder_}
+            + (angle.y() != 0 ? angle.y() : angle.x());
         zoomWheelRemainder_ = static_cast<int>(total % 120);
         setZoom(static_cast<int>(std::clamp<std::int64_t>(zoom_ + total / 120, 1, kMaxZoom)));
         return;

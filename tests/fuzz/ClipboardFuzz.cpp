@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(c == utf16[i]);
         const char ch = bytes[i];
         const bool kept = ch == '\r' || ch == '\n' || ch == '\t';
-        check(c == (kept ? char32_t(static_cast<unsigned char>(ch))
-                         : ostrane::cp437ToUnicode(static_cast<unsigned char>(ch))));
+        check(c
+              == (kept ? char32_t(static_cast<unsigned char>(ch))
+                       : ostrane::cp437ToUnicode(static_cast<unsigned char>(ch))));
     }
     check(at == utf8Size);
     return 0;
