@@ -274,13 +274,14 @@ void DocumentBuilder::widenLoneBreaks(std::size_t base, std::size_t length)
     }
     text.setSize(size);
     // From the last break to the first, so that every byte moves once, to its final place.
-    char* bytes = text.data() + base;
-    std::size_t segmentEnd = length;
+    // Offsets count from the text's start: a lone CR left by the bytes before lies at base - 1.
+    char* const all = text.data();
+    std::size_t segmentEnd = base + length;
     for (std::size_t j = loneBreaks_.size(); j-- > 0;) {
-        const std::size_t after = loneBreaks_[j];
-        std::memmove(bytes + after + j + 1, bytes + after, segmentEnd - after);
-        bytes[after + j - 1] = '\r';
-        bytes[after + j] = '\n';
+        const std::size_t after = base + loneBreaks_[j];
+        std::memmove(all + after + j + 1, all + after, segmentEnd - after);
+        all[after + j - 1] = '\r';
+        all[after + j] = '\n';
         segmentEnd = after - 1;
     }
 }
