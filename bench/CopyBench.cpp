@@ -38,16 +38,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using ostrane::TextView;
 
-// A field of /proc/self/status, in MiB.
+// A memory figure of this process, in MiB.
 double statusMiB(const char* field)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size())) / 1024.0;
-    return -1;
+    return processStatusBytes(field) / (1024.0 * 1024.0);
 }
 
 // Makes VmHWM start again from the resident set of now.

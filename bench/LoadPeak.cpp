@@ -3,28 +3,16 @@
 // the peak beside the text's size.
 //
 //   bench_load_peak FILE
+#include "TestFiles.h"
 #include "platform/ReadDocument.h"
 #include "text/Document.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 
 namespace {
-
-// A field of /proc/self/status, in bytes.
-double statusBytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size())) * 1024.0;
-    return -1;
-}
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
@@ -41,12 +29,12 @@ int main(int argc, char** argv)
         std::perror(argv[1]);
         return 2;
     }
-    const double before = statusBytes("VmRSS");
+    const double before = processStatusBytes("VmRSS");
     const auto start = std::chrono::steady_clock::now();
     const ostrane::Document document = ostrane::readDocument(argv[1]);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double peak = statusBytes("VmHWM");
+    const double peak = processStatusBytes("VmHWM");
     const double file = static_cast<double>(info.st_size);
     std::printf("%-28s %7.1f MiB in %7.1f ms: %7.0f MiB/s, %10zu lines, text %7.1f MiB, "
                 "peak %7.1f MiB (+%.1f MiB while loading)\n",

@@ -4,28 +4,16 @@
 // 1.3 × the text's size + 60 MiB for the peak.
 //
 //   bench_memory FILE
+#include "TestFiles.h"
 #include "Unit1.h"
 #include "platform/ReadDocument.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
-
-// A field of /proc/self/status, in KiB.
-double statusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size()));
-    return -1;
-}
 
 double mib(double bytes)
 {
@@ -50,14 +38,14 @@ int main(int argc, char** argv)
     form.show();
     QApplication::processEvents();
     form.Memo1->viewport()->repaint();
-    const double before = statusKiB("VmRSS") * 1024.0;
+    const double before = processStatusBytes("VmRSS");
 
     form.Memo1->setDocument(ostrane::readDocument(argv[1]));
     form.Memo1->viewport()->repaint();
     QApplication::processEvents();
 
-    const double peak = statusKiB("VmHWM") * 1024.0;
-    const double after = statusKiB("VmRSS") * 1024.0;
+    const double peak = processStatusBytes("VmHWM");
+    const double after = processStatusBytes("VmRSS");
     const double text = static_cast<double>(form.Memo1->document().text().size());
     const double target = 1.3 * text + 60.0 * 1024 * 1024;
     std::printf("file            %s\n", argv[1]);

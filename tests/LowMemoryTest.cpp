@@ -22,7 +22,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <malloc.h>
 #include <new>
@@ -38,24 +37,13 @@ namespace {
 
 constexpr std::size_t MiB = std::size_t{1} << 20;
 
-// The address space this process uses now, in bytes.
-std::size_t addressSpaceInUse()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            return std::stoul(line.substr(7)) * 1024;
-    return 0;
-}
-
 // Lets the process map `extra` more bytes than it has now. Only the soft limit moves, so that
 // liftLimit() can raise it again.
 void limitAddressSpace(std::size_t extra)
 {
     rlimit limit{};
     ::getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = addressSpaceInUse() + extra;
+    limit.rlim_cur = static_cast<rlim_t>(processStatusBytes("VmSize")) + extra;
     ::setrlimit(RLIMIT_AS, &limit);
 }
 

@@ -74,3 +74,14 @@ ExpectedView expectedViewOf(std::string_view bytes)
     e.width = std::max(e.width, column);
     return e;
 }
+
+double processStatusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stod(line.substr(prefix.size())) * 1024.0;
+    return -1;
+}

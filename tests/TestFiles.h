@@ -35,6 +35,10 @@ std::optional<std::filesystem::path> corpusFolder();
 
 std::string readBytes(const std::filesystem::path& file);
 
+// A memory figure of this process from /proc/self/status (VmRSS, VmHWM, VmSize...), in bytes;
+// -1 when it has none.
+double processStatusBytes(const char* field);
+
 // The view text of a file holding `bytes`.
 ostrane::Document documentOf(std::string_view bytes,
                              std::size_t capacity = ostrane::Document::kMaxCapacity);
