@@ -14,6 +14,7 @@
 // /proc/self/clear_refs.
 #include "BenchText.h"
 #include "TestFiles.h"
+#include "WidgetBenchmark.h"
 
 #include "platform/ReadDocument.h"
 #include "text/Cp437.h"
@@ -121,15 +122,9 @@ void paste(benchmark::State& state, TextView* view, Asked asked)
 
 int main(int argc, char** argv)
 {
-    // A benchmark is run by hand, not by CTest, so it chooses its own platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!ostrane::bench::startWidgetBenchmark(argc, argv))
         return 1;
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
+    QApplication application(argc, argv);
 
     auto* view = new TextView;
     {

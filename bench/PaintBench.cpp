@@ -4,6 +4,7 @@
 // on screen, less only the hand-over to the display server.
 #include "BenchText.h"
 #include "TestFiles.h"
+#include "WidgetBenchmark.h"
 
 #include "platform/ReadDocument.h"
 #include "view/TextView.h"
@@ -71,15 +72,9 @@ void paintFrames(benchmark::State& state, TextView* view, std::string path, QSiz
 
 int main(int argc, char** argv)
 {
-    // A benchmark is run by hand, not by CTest, so it chooses its own platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!ostrane::bench::startWidgetBenchmark(argc, argv))
         return 1;
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
+    QApplication application(argc, argv);
 
     namespace b = ostrane::bench;
     const std::optional<std::filesystem::path> art = corpusFolder();

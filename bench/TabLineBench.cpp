@@ -2,6 +2,8 @@
 // logical pixels on the offscreen platform. Two lines of 100 MiB: all tabs (800 Mi columns), and
 // one tab followed by text. Each is shown from the middle and from its right end, where finding
 // the first byte on screen must not mean walking the line from its start.
+#include "WidgetBenchmark.h"
+
 #include "text/Document.h"
 #include "view/TextView.h"
 
@@ -89,15 +91,9 @@ void paintTabLine(benchmark::State& state, TextView* view, const Line* line, Pla
 
 int main(int argc, char** argv)
 {
-    // A benchmark is run by hand, not by CTest, so it chooses its own platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!ostrane::bench::startWidgetBenchmark(argc, argv))
         return 1;
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
+    QApplication application(argc, argv);
 
     // Text after the tab: shades, blocks, box pieces and letters, no tab and no line break.
     const std::string art = "\xB0\xB1\xB2\xDB\xC9\xCD\xBB Caf\x82 \xDC\xDF ";

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace ostrane::bench {
+
+// Readies Google Benchmark for a benchmark of widgets. Run by hand rather than by CTest, it
+// chooses Qt's offscreen platform unless QT_QPA_PLATFORM names one. False when an argument is
+// not understood; otherwise only argv[0] is left, for the QApplication made next.
+inline bool startWidgetBenchmark(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    return !benchmark::ReportUnrecognizedArguments(argc, argv);
+}
+
+} // namespace ostrane::bench
