@@ -59,6 +59,26 @@ std::string describe(CellGeometry c)
         + std::to_string(c.unit);
 }
 
+// The smallest box around the pixels of a width × height area for which `inked(x, y)` holds,
+// and how many they are; right and bottom are -1 when there are none.
+struct InkBox {
+    int left, right, top, bottom, count;
+};
+
+template <class Inked>
+InkBox inkBox(int width, int height, Inked inked)
+{
+    InkBox box{width, -1, height, -1, 0};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (inked(x, y)) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+    return box;
+}
+
 TEST(GeometryMasks, HalvesAreExactComplements)
 {
     for (const CellGeometry cell : kCellSizes) {
@@ -177,14 +197,8 @@ TEST(GeometryMasks, TheSmallSquareIsASolidSquareInTheMiddle)
     for (const CellGeometry cell : kCellSizes) {
         SCOPED_TRACE(describe(cell));
         const Mask square(cell, 0xFE);
-        int left = cell.width, right = -1, top = cell.height, bottom = -1, on = 0;
-        for (int y = 0; y < cell.height; ++y)
-            for (int x = 0; x < cell.width; ++x)
-                if (square.at(x, y)) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                    ++on;
-                }
+        const auto [left, right, top, bottom, on] =
+            inkBox(cell.width, cell.height, [&](int x, int y) { return square.at(x, y); });
         const int side = right - left + 1;
         EXPECT_EQ(bottom - top + 1, side);
         EXPECT_EQ(on, side * side);
@@ -521,13 +535,8 @@ TEST_P(PaintedGlyphs, LettersAreCentredInTheirCells)
 {
     const QImage image = paint(" M \xDB H ");
     for (const int column : {1, 5}) {
-        int left = cw, right = -1, top = ch, bottom = -1;
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x)
-                if (isInk(image.pixel(column * cw + x, y))) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
+        const auto [left, right, top, bottom, on] =
+            inkBox(cw, ch, [&](int x, int y) { return isInk(image.pixel(column * cw + x, y)); });
         ASSERT_GE(right, 0) << "no ink in column " << column;
         EXPECT_NEAR((left + right) / 2.0, (cw - 1) / 2.0, 1.0 * cw / 8 + 0.5) << column;
         EXPECT_NEAR((top + bottom) / 2.0, (ch - 1) / 2.0, 1.5 * ch / 12 + 0.5) << column;
@@ -541,14 +550,8 @@ TEST_P(PaintedGlyphs, TheSmallSquareIsDrawnAsASquare)
 {
     // ■ is drawn from the cell, as the blocks are: a solid square, not the font's letter.
     const QImage image = paint(" \xFE ");
-    int left = cw, right = -1, top = ch, bottom = -1, on = 0;
-    for (int y = 0; y < ch; ++y)
-        for (int x = 0; x < cw; ++x)
-            if (ink(image, cw + x, y)) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-                ++on;
-            }
+    const auto inked = [&](int x, int y) { return ink(image, cw + x, y); };
+    const auto [left, right, top, bottom, on] = inkBox(cw, ch, inked);
     const int side = right - left + 1;
     EXPECT_EQ(bottom - top + 1, side);
     EXPECT_EQ(on, side * side);
