@@ -119,9 +119,7 @@ protected:
 TEST(ErrorBox, EveryEventHandlerReportsItsFailureAndTheProgramGoesOn)
 {
     FailingWidget widget;
-    widget.show();
-    widget.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+    showActive(widget);
     const struct {
         const char* name;
         std::function<void()> fail;

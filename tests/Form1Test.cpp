@@ -23,20 +23,11 @@ namespace {
 
 class Form1Test : public testing::Test {
 protected:
-    // Shows the window and waits until it is active, as it is at start-up.
-    static void start(TForm1& form)
-    {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
     // Takes the focus away to another window of the program and gives it back.
     static void leaveAndComeBack(TForm1& form)
     {
         QWidget other;
-        other.show();
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        showActive(other);
         other.close();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -52,7 +43,7 @@ protected:
 TEST_F(Form1Test, LaysOutTheWindowAndItsMenu)
 {
     TForm1 form("");
-    start(form);
+    showActive(form);
     EXPECT_EQ(form.windowTitle(), "Ostrane");
     EXPECT_EQ(form.size(), QSize(815, 501));
     EXPECT_EQ(form.Memo1->geometry(), form.rect());
@@ -93,7 +84,7 @@ TEST_F(Form1Test, OpensCentredWithItsCaptionOnTheScreen)
 {
     // CTest runs this once more on a screen smaller than the window both ways.
     TForm1 form("");
-    start(form);
+    showActive(form);
     const QRect desktop = form.screen()->availableGeometry();
     const QRect frame = form.frameGeometry();
     // Where the window fits it is centred, give or take its frame; where it does not, its top
@@ -126,7 +117,7 @@ TEST_F(Form1Test, TheIconIsOne32By32PictureOf16Colours)
 TEST_F(Form1Test, TheMenuOpensOnARightClickAndOnTheMenuKey)
 {
     TForm1 form("");
-    start(form);
+    showActive(form);
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(50, 40),
                             form.Memo1->viewport()->mapToGlobal(QPoint(50, 40)));
     QApplication::sendEvent(form.Memo1->viewport(), &click);
@@ -149,7 +140,7 @@ TEST_F(Form1Test, TheFirstActivationLoadsTheFileOnce)
     const std::string path = dir.write("first.nfo", "\xC9\xCD\xBB\nfirst\n");
     TForm1 form(path);
     EXPECT_EQ(shown(form), ""); // nothing before the window is active
-    start(form);
+    showActive(form);
     EXPECT_EQ(shown(form), "\xC9\xCD\xBB\r\nfirst\r\n");
 
     // Coming back from another window, the menu or a dialog does not load it again.
@@ -166,7 +157,7 @@ TEST_F(Form1Test, AnEmptyArgumentLoadsNothing)
         modal->close();
     });
     TForm1 form("");
-    start(form);
+    showActive(form);
     QApplication::processEvents();
     EXPECT_EQ(boxes, 0);
     EXPECT_EQ(shown(form), "");
@@ -178,7 +169,7 @@ TEST_F(Form1Test, TheFirstActivationShowsTheTextReadWhileTheProgramStarted)
     HeadStart headStart(path, TextView::kOemFontFamily);
     TForm1 form(path, &headStart);
     EXPECT_EQ(shown(form), "");
-    start(form);
+    showActive(form);
     EXPECT_EQ(shown(form), "\xC9\xCD\xBB\r\nearly\r\n");
     EXPECT_FALSE(headStart.holdsDocument());
 }
@@ -220,7 +211,7 @@ TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
 TEST_F(Form1Test, TheFileDialogIsMadeWhenOuvrirIsFirstChosen)
 {
     TForm1 form("");
-    start(form);
+    showActive(form);
     EXPECT_TRUE(form.findChildren<QFileDialog*>().isEmpty());
     QString filter;
     {
@@ -240,7 +231,7 @@ TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)
 {
     const std::string started = dir.write("started.nfo", "started\n");
     TForm1 form(started);
-    start(form);
+    showActive(form);
 
     // Cancel before any choice: nothing happens, and closing the dialog does not run the
     // activation again (which would read the changed start file).
@@ -314,7 +305,7 @@ TEST_F(Form1Test, TheDialogOffersReleaseFilesWhateverTheirCaseThenEveryFile)
 TEST_F(Form1Test, QuitterEndsAtOnceWithoutClosingTheWindow)
 {
     TForm1 form("");
-    start(form);
+    showActive(form);
     QTimer::singleShot(0, form.Quitter1, &QAction::trigger);
     EXPECT_EQ(QApplication::exec(), 0);
     // A close would have hidden the window; Quitter leaves it to the end of the program.
@@ -324,7 +315,7 @@ TEST_F(Form1Test, QuitterEndsAtOnceWithoutClosingTheWindow)
 TEST_F(Form1Test, TheCloseCommandClosesTheWindow)
 {
     TForm1 form("");
-    start(form);
+    showActive(form);
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
 }

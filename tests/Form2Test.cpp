@@ -158,12 +158,7 @@ protected:
         Form1.useAboutBox([this]() -> Tform2& { return form2; });
     }
 
-    void SetUp() override
-    {
-        Form1.show();
-        Form1.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1));
-    }
+    void SetUp() override { showActive(Form1); }
     void open()
     {
         Form1.Apropos1->trigger();
@@ -189,9 +184,7 @@ TEST(AboutBoxMaking, TheBoxIsMadeWhenFirstOpenedThenKept)
         ++made;
         return form2.emplace(Form1);
     });
-    Form1.show();
-    Form1.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1));
+    showActive(Form1);
     EXPECT_EQ(made, 0);
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE(time);

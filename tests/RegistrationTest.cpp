@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -74,22 +73,16 @@ private:
 
 class RegistrationTest : public testing::Test {
 protected:
-    static void start(TForm1& form)
-    {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
     static void closeOnce()
     {
         TForm1 form("");
-        start(form);
+        showActive(form);
         ASSERT_TRUE(form.close());
     }
     static void quitOnce()
     {
         TForm1 form("");
-        start(form);
+        showActive(form);
         QTimer::singleShot(0, form.Quitter1, &QAction::trigger);
         EXPECT_EQ(QApplication::exec(), 0);
     }
@@ -218,7 +211,7 @@ TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
             box->button(QMessageBox::Ok)->click();
         });
         TForm1 form("");
-        start(form);
+        showActive(form);
         EXPECT_FALSE(form.close());
         EXPECT_EQ(boxes,
                   QStringList{QString::fromUtf8("Echec à la définition des données pour ''")});

@@ -31,13 +31,6 @@ std::string readFile(const std::string& path)
 
 class SchemeTest : public testing::Test {
 protected:
-    static void start(TForm1& form)
-    {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
     // "black" or "white" when the view's colours and the two check marks agree on it.
     static std::string scheme(const TForm1& form)
     {
@@ -125,7 +118,7 @@ TEST_F(SchemeTest, TheStoredValueGivesTheScheme)
         const bool hadKey = RegistryText::parse(before).hasKey(kKey);
 
         TForm1 form("");
-        start(form);
+        showActive(form);
         EXPECT_EQ(scheme(form), c.scheme);
 
         const std::string after = readFile(store());
@@ -141,7 +134,7 @@ TEST_F(SchemeTest, TheStoredValueGivesTheScheme)
 TEST_F(SchemeTest, TheMenuItemsSwitchTheSchemeAndStoreNothing)
 {
     TForm1 form("");
-    start(form);
+    showActive(form);
     const std::string stored = readFile(store());
     const struct {
         QAction* item;
@@ -172,14 +165,14 @@ TEST_F(SchemeTest, TheCloseCommandStoresTheSchemeForTheNextStart)
         SCOPED_TRACE(round.storedAfter);
         {
             TForm1 form("");
-            start(form);
+            showActive(form);
             (form.*round.item)->trigger();
             EXPECT_EQ(storedFond(), round.storedBefore);
             EXPECT_TRUE(form.close());
             EXPECT_EQ(storedFond(), round.storedAfter);
         }
         TForm1 next("");
-        start(next);
+        showActive(next);
         EXPECT_EQ(scheme(next), round.shownNext);
     }
     // The key keeps the spelling of the reader, which created it; the value that of the writer.
@@ -194,7 +187,7 @@ TEST_F(SchemeTest, QuitterLeavesTheStoredSchemeAsItWas)
     writeStore(kHeader + kSection + "\"Fond\"=dword:00000002\n");
     {
         TForm1 form("");
-        start(form);
+        showActive(form);
         ASSERT_EQ(scheme(form), "white");
         form.Fondnoir1->trigger();
         QTimer::singleShot(0, form.Quitter1, &QAction::trigger);
@@ -202,7 +195,7 @@ TEST_F(SchemeTest, QuitterLeavesTheStoredSchemeAsItWas)
     }
     EXPECT_EQ(storedFond(), "dword 2");
     TForm1 next("");
-    start(next);
+    showActive(next);
     EXPECT_EQ(scheme(next), "white");
 }
 
@@ -214,7 +207,7 @@ TEST_F(SchemeTest, AfterTheAboutBoxTheStoredSchemeComesBack)
     TForm1 form("");
     Tform2 form2(form);
     form.useAboutBox([&]() -> Tform2& { return form2; });
-    start(form);
+    showActive(form);
     ASSERT_EQ(scheme(form), "white");
     form.Fondnoir1->trigger();
     ASSERT_EQ(scheme(form), "black");
@@ -267,7 +260,7 @@ TEST_F(SchemeTest, ARefusedWriteKeepsTheWindowOpen)
         box->button(QMessageBox::Ok)->click();
     });
     TForm1 form("");
-    start(form);
+    showActive(form);
     EXPECT_EQ(scheme(form), "black");
     EXPECT_TRUE(boxes.isEmpty()) << "reading reports nothing";
     form.Fondblanc1->trigger();

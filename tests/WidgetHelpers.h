@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -66,4 +69,12 @@ inline bool hasInk(const QImage& image, QRect area)
             if (isInk(image.pixel(x, y)))
                 return true;
     return false;
+}
+
+// Shows a window and waits until it is the active one, as a window is at start-up.
+inline void showActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
