@@ -19,6 +19,13 @@ class Tform2;
 
 // The main window: the text view over the whole client area, and the context menu that holds
 // every command.
+//
+// The windows' names are the designer's, kept on purpose so that each can be traced to the
+// window layouts they come from: components are named after their kind and a number (`Memo1`
+// is the view, `PopupMenu1` the menu), menu items after their caption (`Ouvrir1`), handlers
+// after their component and event. Some read oddly and stay as they are: `Button1Click` is
+// what "&Ouvrir" runs, `assreg` writes the file-type registration, the about box is `Tform2`
+// with a lower-case f, and its mail link is `Label2`.
 class TForm1 : public QWidget {
     Q_OBJECT
 

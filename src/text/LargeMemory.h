@@ -6,8 +6,8 @@ namespace ostrane {
 
 // Memory for the text and its line index. Large blocks are mapped directly, on 2 MiB
 // boundaries and advised into 2 MiB pages where the system gives them: a 100 MiB text then
-// costs 50 page faults, not 25,600, which is most of the time it takes to load it. Room that is
-// reserved but never written costs address space only. Memory that cannot be had is
+// costs 50 page faults instead of 25,600. Room that is reserved but never written costs address
+// space only. Memory that cannot be had is
 // std::bad_alloc, which the user is told about as such.
 namespace large_memory {
 
