@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -24,24 +23,6 @@ namespace ostrane {
 
 namespace {
 
-struct CellFont {
-    std::optional<QFont> outline;
-    QSize cell; // logical pixels
-};
-
-// The pictures were drawn on text screens of 8 × 16 cells, and the letters come from a bitmap
-// font made for that cell. An installed OEM terminal font still sets the cell and the letters,
-// from its own metrics.
-CellFont chooseCellFont(bool oemFontInstalled)
-{
-    if (!oemFontInstalled)
-        return {std::nullopt, {kFontWidth, kFontHeight}};
-    QFont oem(QString::fromLatin1(TextView::kOemFontFamily));
-    oem.setPixelSize(11);
-    const QFontMetrics metrics(oem);
-    return {oem, {metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()}};
-}
-
 int clampToInt(std::uint64_t value)
 {
     return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
@@ -49,13 +30,10 @@ int clampToInt(std::uint64_t value)
 
 } // namespace
 
-TextView::TextView(QWidget* parent, bool oemFontInstalled)
+TextView::TextView(QWidget* parent)
     : QAbstractScrollArea(parent),
       document_(std::make_shared<const Document>())
 {
-    const CellFont font = chooseCellFont(oemFontInstalled);
-    outline_ = font.outline;
-    logicalCell_ = font.cell;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Reading only: no caret, the arrow pointer, and the focus only when clicked.
@@ -105,9 +83,10 @@ void TextView::setTextColor(const QColor& colour)
 CellGeometry TextView::deviceCell() const
 {
     const qreal scale = viewport()->devicePixelRatioF() * zoom_;
-    // Shade dots and the pixels of the geometric glyphs are whole numbers of device pixels.
-    return {std::max(1, static_cast<int>(std::lround(logicalCell_.width() * scale))),
-            std::max(1, static_cast<int>(std::lround(logicalCell_.height() * scale))),
+    // The pictures were drawn on text screens of 8 × 16 cells, the cell of the letters' bitmap
+    // font. Shade dots and the pixels of the geometric glyphs are whole numbers of device pixels.
+    return {std::max(1, static_cast<int>(std::lround(kFontWidth * scale))),
+            std::max(1, static_cast<int>(std::lround(kFontHeight * scale))),
             std::max(1, static_cast<int>(std::floor(scale + 1e-6)))};
 }
 
@@ -120,13 +99,7 @@ QSizeF TextView::cellSize() const
 
 void TextView::prepareAtlas(const CellGeometry& cell)
 {
-    std::optional<QFont> outline = outline_;
-    if (outline) {
-        const qreal scale = viewport()->devicePixelRatioF() * zoom_;
-        outline->setPixelSize(
-            std::max(1, static_cast<int>(std::lround(outline_->pixelSize() * scale))));
-    }
-    atlas_.configure(cell, outline, textColor_.rgb(), background_.rgb());
+    atlas_.configure(cell, textColor_.rgb(), background_.rgb());
 }
 
 void TextView::setZoom(int zoom)
