@@ -1,13 +1,17 @@
-# Writes the desktop entry at install time, when the prefix is known: its Exec names the
-# installed program by its full path, so that the menu and xdg-open start it from any prefix.
+# Writes a desktop entry, or a file of the same format (the thumbnailer), at install time, when
+# the prefix is known: its Exec names the installed program by its full path, so that the menu,
+# xdg-open and file managers start it from any prefix.
 # Set before this runs: OSTRANE_ENTRY_TEMPLATE, OSTRANE_ENTRY_OUTPUT, OSTRANE_NAME,
-# OSTRANE_DESKTOP_ID and OSTRANE_BINDIR (relative to the prefix, or absolute).
+# OSTRANE_DESKTOP_ID, OSTRANE_BINDIR (relative to the prefix, or absolute) and OSTRANE_PROGRAM,
+# the program's file name.
 
 if(IS_ABSOLUTE "${OSTRANE_BINDIR}")
-  set(program "${OSTRANE_BINDIR}/ostrane")
+  set(program "${OSTRANE_BINDIR}/${OSTRANE_PROGRAM}")
 else()
-  set(program "${CMAKE_INSTALL_PREFIX}/${OSTRANE_BINDIR}/ostrane")
+  set(program "${CMAKE_INSTALL_PREFIX}/${OSTRANE_BINDIR}/${OSTRANE_PROGRAM}")
 endif()
+# TryExec is a path, not a command line: only the file's string escape applies.
+string(REPLACE "\\" "\\\\" OSTRANE_TRY_EXEC "${program}")
 
 # The Desktop Entry Specification's Exec rules: a path holding a reserved character is quoted,
 # with a backslash before " ` $ and \ inside the quotes; '%' is doubled, since alone it starts a

@@ -6,7 +6,8 @@ include(GNUInstallDirs)
 
 # The program links only libraries that the system finds by itself: no run path.
 set_target_properties(ostrane PROPERTIES INSTALL_RPATH "")
-install(TARGETS ostrane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set_target_properties(ostrane-render PROPERTIES INSTALL_RPATH "")
+install(TARGETS ostrane ostrane-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(entry ${CMAKE_BINARY_DIR}/installed/${OSTRANE_DESKTOP_ID}.desktop)
 install(CODE "
@@ -14,9 +15,19 @@ install(CODE "
   set(OSTRANE_ENTRY_OUTPUT \"${entry}\")
   set(OSTRANE_NAME \"${PROJECT_NAME}\")
   set(OSTRANE_DESKTOP_ID \"${OSTRANE_DESKTOP_ID}\")
-  set(OSTRANE_BINDIR \"${CMAKE_INSTALL_BINDIR}\")")
+  set(OSTRANE_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(OSTRANE_PROGRAM ostrane)")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake)
 install(FILES ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# File managers make the thumbnails of .nfo and .diz files with ostrane-render.
+set(thumbnailer ${CMAKE_BINARY_DIR}/installed/${OSTRANE_DESKTOP_ID}.thumbnailer)
+install(CODE "
+  set(OSTRANE_ENTRY_TEMPLATE \"${PROJECT_SOURCE_DIR}/res/${OSTRANE_DESKTOP_ID}.thumbnailer.in\")
+  set(OSTRANE_ENTRY_OUTPUT \"${thumbnailer}\")
+  set(OSTRANE_PROGRAM ostrane-render)")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake)
+install(FILES ${thumbnailer} DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 
 install(FILES res/${OSTRANE_DESKTOP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
@@ -34,3 +45,4 @@ install(FILES ${CMAKE_BINARY_DIR}/installed/${OSTRANE_DESKTOP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 install(FILES res/ostrane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES res/ostrane-render.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -16,8 +16,8 @@ int main(int argc, char* argv[])
     char name[] = "ostrane";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
-    // Reading the file and finding the view's font need no window: they run while Qt starts.
-    ostrane::HeadStart headStart(firstArgument, ostrane::TextView::kOemFontFamily);
+    // Reading the file needs no window: it runs while Qt starts.
+    ostrane::HeadStart headStart(firstArgument);
 
     ostrane::Application application(qtArgc, qtArgv);
     QApplication::setApplicationName(QString::fromUtf8(ostrane::kApplicationTitle));

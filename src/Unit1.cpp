@@ -3,7 +3,6 @@
 #include "Unit2.h"
 #include "platform/ErrorBox.h"
 #include "platform/FileTypeRegistration.h"
-#include "platform/InstalledFont.h"
 #include "platform/Process.h"
 #include "platform/ReadDocument.h"
 #include "platform/Registry.h"
@@ -32,9 +31,7 @@ QByteArray resource(const QString& name)
 } // namespace
 
 TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
-    : Memo1(new TextView(this,
-                         headStart ? headStart->takeFontInstalled()
-                                   : isFontFamilyInstalled(TextView::kOemFontFamily))),
+    : Memo1(new TextView(this)),
       OpenDialog(this),
       PopupMenu1(new QMenu(this)),
       firstArgument_(std::move(firstArgument)),

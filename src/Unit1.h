@@ -31,8 +31,8 @@ class TForm1 : public QWidget {
 
 public:
     // `firstArgument`: the program's first command-line argument, as the bytes it came as.
-    // `headStart`, when given, has begun reading that file and looking up the view's font;
-    // otherwise both happen here, when needed.
+    // `headStart`, when given, has begun reading that file; otherwise it is read here, when
+    // needed.
     explicit TForm1(std::string firstArgument, HeadStart* headStart = nullptr);
 
     TextView* Memo1;

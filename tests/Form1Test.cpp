@@ -166,7 +166,7 @@ TEST_F(Form1Test, AnEmptyArgumentLoadsNothing)
 TEST_F(Form1Test, TheFirstActivationShowsTheTextReadWhileTheProgramStarted)
 {
     const std::string path = dir.write("early.nfo", "\xC9\xCD\xBB\nearly\n");
-    HeadStart headStart(path, TextView::kOemFontFamily);
+    HeadStart headStart(path);
     TForm1 form(path, &headStart);
     EXPECT_EQ(shown(form), "");
     showActive(form);
@@ -189,7 +189,7 @@ TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
         });
         std::optional<HeadStart> headStart;
         if (early)
-            headStart.emplace(missing, TextView::kOemFontFamily);
+            headStart.emplace(missing);
         TForm1 form(missing, headStart ? &*headStart : nullptr);
         form.show();
         form.activateWindow();

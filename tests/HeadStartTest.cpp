@@ -1,5 +1,4 @@
 #include "platform/HeadStart.h"
-#include "platform/InstalledFont.h"
 
 #include "TestFiles.h"
 #include "text/Failure.h"
@@ -9,29 +8,10 @@
 namespace ostrane {
 namespace {
 
-// DejaVu Sans comes with the packages the build installs; no system has the other names.
-TEST(InstalledFont, FindsAnInstalledFamilyAndNoSubstitute)
-{
-    const struct {
-        const char* family;
-        bool installed;
-    } cases[] = {
-        {"DejaVu Sans", true},
-        {"dejavu sans", true},
-        {"Termina2-not-a-font", false},
-        {"", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.family);
-        EXPECT_EQ(isFontFamilyInstalled(c.family), c.installed);
-    }
-}
-
-TEST(HeadStart, HandsOverTheTextOnceWithTheFontAnswer)
+TEST(HeadStart, HandsOverTheTextOnce)
 {
     const TempDir dir;
-    HeadStart start(dir.write("art.nfo", "\xC9\xCD\xBB\nline\rend"), "DejaVu Sans");
-    EXPECT_TRUE(start.takeFontInstalled());
+    HeadStart start(dir.write("art.nfo", "\xC9\xCD\xBB\nline\rend"));
     ASSERT_TRUE(start.holdsDocument());
     EXPECT_EQ(start.takeDocument().text(), "\xC9\xCD\xBB\r\nline\r\nend");
     EXPECT_FALSE(start.holdsDocument());
@@ -41,8 +21,7 @@ TEST(HeadStart, KeepsAFailedReadForWhoeverTakesIt)
 {
     const TempDir dir;
     const std::string missing = dir.path("missing.nfo");
-    HeadStart start(missing, "Termina2-not-a-font");
-    EXPECT_FALSE(start.takeFontInstalled());
+    HeadStart start(missing);
     ASSERT_TRUE(start.holdsDocument());
     try {
         start.takeDocument();
@@ -55,7 +34,7 @@ TEST(HeadStart, KeepsAFailedReadForWhoeverTakesIt)
 
 TEST(HeadStart, ReadsNothingWithoutAPath)
 {
-    HeadStart start("", "DejaVu Sans");
+    HeadStart start("");
     EXPECT_FALSE(start.holdsDocument());
 }
 

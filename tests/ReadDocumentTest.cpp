@@ -44,6 +44,22 @@ TEST(ReadDocument, ReadsEveryByte)
     EXPECT_EQ(readDocument(dir.write("big", big)).text(), documentOf(big).text());
 }
 
+TEST(ReadDocument, ReadsOnlyTheStartWhenAsked)
+{
+    const TempDir dir;
+    std::string big;
+    for (int i = 0; big.size() < (1u << 20); ++i)
+        big += std::string(i % 97, 'a') + (i % 2 == 0 ? "\n" : "\r\n");
+    const std::string path = dir.write("big", big);
+    // Within the first read, across reads, and more than the file holds.
+    for (const std::size_t bytes :
+         {std::size_t{100}, std::size_t{300} << 10, std::size_t{2} << 20}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(readDocumentStart(path, bytes).text(),
+                  documentOf(std::string_view(big).substr(0, bytes)).text());
+    }
+}
+
 TEST(ReadDocument, ReadsFilesThatDoNotKnowTheirSize)
 {
     // Files under /proc say they are empty.

@@ -1,13 +1,10 @@
 #include "platform/HeadStart.h"
 
-#include "platform/InstalledFont.h"
 #include "platform/ReadDocument.h"
 
 namespace ostrane {
 
-HeadStart::HeadStart(std::string path, const char* fontFamily)
-    : font_(
-        std::async(std::launch::async, [fontFamily] { return isFontFamilyInstalled(fontFamily); }))
+HeadStart::HeadStart(std::string path)
 {
     if (!path.empty())
         document_ = std::async(std::launch::async,

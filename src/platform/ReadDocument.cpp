@@ -75,7 +75,7 @@ bool FileToShow::changedSinceOpened() const
         || !sameTime(now.st_mtim, opened_.st_mtim) || !sameTime(now.st_ctim, opened_.st_ctim);
 }
 
-Document FileToShow::read(std::size_t capacity)
+Document FileToShow::read(std::size_t capacity, std::size_t most)
 {
     // The size is what the file held when opened; files under /proc say 0 and are read up to
     // the slack. A file that gives more than that has grown while read.
@@ -83,11 +83,12 @@ Document FileToShow::read(std::size_t capacity)
     constexpr std::size_t kChunk = std::size_t{256} << 10;
     const auto size = static_cast<std::size_t>(opened_.st_size);
     const std::size_t limit = size + kSlack;
-    DocumentBuilder builder(capacity, size);
+    DocumentBuilder builder(capacity, std::min(size, most));
     std::size_t total = 0;
-    for (;;) {
+    while (total < most) {
         // One byte more than the limit allows, to tell a file that grew past it.
-        const std::span<char> room = builder.room(std::min(kChunk, limit + 1 - total));
+        const std::span<char> room =
+            builder.room(std::min({kChunk, limit + 1 - total, most - total}));
         const ssize_t got = readSome(fd_, room.data(), room.size());
         if (got < 0)
             throw cannotOpen(path_);
@@ -107,6 +108,11 @@ Document FileToShow::read(std::size_t capacity)
 Document readDocument(const std::string& path, std::size_t capacity)
 {
     return FileToShow(path).read(capacity);
+}
+
+Document readDocumentStart(const std::string& path, std::size_t bytes)
+{
+    return FileToShow(path).read(Document::kMaxCapacity, bytes);
 }
 
 } // namespace ostrane

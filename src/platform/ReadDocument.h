@@ -3,6 +3,7 @@
 #include "text/Document.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 
@@ -22,10 +23,11 @@ public:
     ~FileToShow();
 
     // Reads the file from its first byte to its end, or to its first zero byte, into view
-    // text. Fails with "Impossible d'ouvrir le fichier <path>" when the file changed while it
-    // was read (written, grown, truncated, or its lease broken: a silent half text is never
-    // shown), and with the capacity message as soon as the text passes `capacity`.
-    Document read(std::size_t capacity);
+    // text; or only its first `most` bytes. Fails with "Impossible d'ouvrir le fichier <path>"
+    // when the file changed while it was read (written, grown, truncated, or its lease broken:
+    // a silent half text is never shown), and with the capacity message as soon as the text
+    // passes `capacity`.
+    Document read(std::size_t capacity, std::size_t most = SIZE_MAX);
 
 private:
     bool changedSinceOpened() const;
@@ -38,5 +40,9 @@ private:
 
 // The view text of the file at `path` (FileToShow's open and read), with the same failures.
 Document readDocument(const std::string& path, std::size_t capacity = Document::kMaxCapacity);
+
+// The view text of the first `bytes` bytes of the file at `path`, for what shows only the top of
+// a file: the rest of it is never read.
+Document readDocumentStart(const std::string& path, std::size_t bytes);
 
 } // namespace ostrane

@@ -1,13 +1,7 @@
 #include "view/GlyphAtlas.h"
 
-#include "text/Cp437.h"
 #include "view/Cp437Font.h"
 
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
-
-#include <cmath>
 #include <numeric>
 
 namespace ostrane {
@@ -20,15 +14,12 @@ constexpr int kShadePeriodY = 2;
 
 } // namespace
 
-void GlyphAtlas::configure(CellGeometry cell, const std::optional<QFont>& outline, QRgb text,
-                           QRgb background)
+void GlyphAtlas::configure(CellGeometry cell, QRgb text, QRgb background)
 {
     if (cell.width == cell_.width && cell.height == cell_.height && cell.unit == cell_.unit
-        && outline == outline_ && text == text_ && background == background_
-        && pixels_.capacity() != 0)
+        && text == text_ && background == background_ && pixels_.capacity() != 0)
         return;
     cell_ = cell;
-    outline_ = outline;
     text_ = text;
     background_ = background;
     // Cells start at multiples of the cell size, so a shade meets only the pattern phases
@@ -110,34 +101,14 @@ void GlyphAtlas::renderGeometry(unsigned char byte, std::uint64_t originX, std::
 void GlyphAtlas::renderLetter(unsigned char byte, QRgb ink, QRgb paper, QRgb* into) const
 {
     const int w = cell_.width, h = cell_.height;
-    std::fill(into, into + static_cast<std::size_t>(w) * h, paper);
-    if (!outline_) {
-        // Each device pixel takes the font pixel under its centre: at a whole-number scale
-        // every font pixel becomes an exact square, and between whole numbers the letters
-        // still fill the cell, a few rows and columns of their pixels doubled.
-        for (int y = 0; y < h; ++y) {
-            const unsigned bits = kCp437Font[byte][(2 * y + 1) * kFontHeight / (2 * h)];
-            for (int x = 0; x < w; ++x)
-                if (bits & (0x80u >> ((2 * x + 1) * kFontWidth / (2 * w))))
-                    into[y * w + x] = ink;
-        }
-        return;
+    // Each device pixel takes the font pixel under its centre: at a whole-number scale every
+    // font pixel becomes an exact square, and between whole numbers the letters still fill the
+    // cell, a few rows and columns of their pixels doubled.
+    for (int y = 0; y < h; ++y) {
+        const unsigned bits = kCp437Font[byte][(2 * y + 1) * kFontHeight / (2 * h)];
+        for (int x = 0; x < w; ++x)
+            into[y * w + x] = bits & (0x80u >> ((2 * x + 1) * kFontWidth / (2 * w))) ? ink : paper;
     }
-    const char32_t character = cp437ToUnicode(byte);
-    if (character == U' ' || character == U'\u00A0')
-        return;
-    QImage image(reinterpret_cast<uchar*>(into), w, h, w * 4, QImage::Format_RGB32);
-    const QString text = QString::fromUcs4(&character, 1);
-    QPainter painter(&image);
-    painter.setFont(*outline_);
-    painter.setPen(QColor(ink));
-    painter.setClipRect(0, 0, w, h);
-    // Centred in the cell, and clipped to it: across by the glyph's advance, down by the span
-    // from the top of a capital to the bottom of a descender.
-    const QFontMetricsF metrics(*outline_);
-    const qreal baseline = (h + metrics.capHeight() - metrics.descent()) / 2;
-    const qreal left = (w - metrics.horizontalAdvance(text)) / 2;
-    painter.drawText(QPointF(std::round(left), std::round(baseline)), text);
 }
 
 } // namespace ostrane

@@ -2,12 +2,10 @@
 
 #include "view/GeometryGlyphs.h"
 
-#include <QFont>
 #include <QRgb>
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,14 +15,13 @@ namespace ostrane {
 // blocks, so that painting a frame is copying pixels. Glyphs are rendered when first needed.
 //
 // Letters come from the code page 437 bitmap font stretched over the cell by whole device
-// pixels; or, when `outline` is given, from that font at the cell's size. Whenever the cell is
-// a whole number of units across and down, the geometric glyphs are drawn one device pixel per
-// unit and enlarged, so that their lines stay where the letters' own lines are.
+// pixels. Whenever the cell is a whole number of units across and down, the geometric glyphs
+// are drawn one device pixel per unit and enlarged, so that their lines stay where the letters'
+// own lines are.
 class GlyphAtlas {
 public:
-    // Drops every rendered glyph when the cell, the letters' font or a colour changes.
-    void configure(CellGeometry cell, const std::optional<QFont>& outline, QRgb text,
-                   QRgb background);
+    // Drops every rendered glyph when the cell or a colour changes.
+    void configure(CellGeometry cell, QRgb text, QRgb background);
 
     // The pixels (cell width × cell height, row by row) of the glyph of `byte`, in inverted
     // colours when `selected`. (originX, originY) is the cell's top-left corner in device
@@ -42,7 +39,6 @@ private:
     void renderLetter(unsigned char byte, QRgb ink, QRgb paper, QRgb* into) const;
 
     CellGeometry cell_{0, 0, 1};
-    std::optional<QFont> outline_;
     QRgb text_ = 0;
     QRgb background_ = 0;
     std::vector<QRgb> pixels_; // grows into room reserved up front, so slots never move

@@ -1,6 +1,7 @@
 #include "view/TextView.h"
 
 #include "text/Words.h"
+#include "view/CellComposer.h"
 #include "view/ClipboardText.h"
 #include "view/Cp437Font.h"
 #include "view/GlyphRows.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -24,24 +24,6 @@ namespace ostrane {
 
 namespace {
 
-struct CellFont {
-    std::optional<QFont> outline;
-    QSize cell; // logical pixels
-};
-
-// The pictures were drawn on text screens of 8 × 16 cells, and the letters come from a bitmap
-// font made for that cell. An installed OEM terminal font still sets the cell and the letters,
-// from its own metrics.
-CellFont chooseCellFont(bool oemFontInstalled)
-{
-    if (!oemFontInstalled)
-        return {std::nullopt, {kFontWidth, kFontHeight}};
-    QFont oem(QString::fromLatin1(TextView::kOemFontFamily));
-    oem.setPixelSize(11);
-    const QFontMetrics metrics(oem);
-    return {oem, {metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()}};
-}
-
 int clampToInt(std::uint64_t value)
 {
     return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
@@ -49,13 +31,10 @@ int clampToInt(std::uint64_t value)
 
 } // namespace
 
-TextView::TextView(QWidget* parent, bool oemFontInstalled)
+TextView::TextView(QWidget* parent)
     : QAbstractScrollArea(parent),
       document_(std::make_shared<const Document>())
 {
-    const CellFont font = chooseCellFont(oemFontInstalled);
-    outline_ = font.outline;
-    logicalCell_ = font.cell;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Reading only: no caret, the arrow pointer, and the focus only when clicked.
@@ -105,9 +84,10 @@ void TextView::setTextColor(const QColor& colour)
 CellGeometry TextView::deviceCell() const
 {
     const qreal scale = viewport()->devicePixelRatioF() * zoom_;
-    // Shade dots and the pixels of the geometric glyphs are whole numbers of device pixels.
-    return {std::max(1, static_cast<int>(std::lround(logicalCell_.width() * scale))),
-            std::max(1, static_cast<int>(std::lround(logicalCell_.height() * scale))),
+    // The pictures were drawn on text screens of 8 × 16 cells, the cell of the letters' bitmap
+    // font. Shade dots and the pixels of the geometric glyphs are whole numbers of device pixels.
+    return {std::max(1, static_cast<int>(std::lround(kFontWidth * scale))),
+            std::max(1, static_cast<int>(std::lround(kFontHeight * scale))),
             std::max(1, static_cast<int>(std::floor(scale + 1e-6)))};
 }
 
@@ -120,13 +100,7 @@ QSizeF TextView::cellSize() const
 
 void TextView::prepareAtlas(const CellGeometry& cell)
 {
-    std::optional<QFont> outline = outline_;
-    if (outline) {
-        const qreal scale = viewport()->devicePixelRatioF() * zoom_;
-        outline->setPixelSize(
-            std::max(1, static_cast<int>(std::lround(outline_->pixelSize() * scale))));
-    }
-    atlas_.configure(cell, outline, textColor_.rgb(), background_.rgb());
+    atlas_.configure(cell, textColor_.rgb(), background_.rgb());
 }
 
 void TextView::setZoom(int zoom)
@@ -274,53 +248,9 @@ void TextView::paintEvent(QPaintEvent* event)
 
 void TextView::composeCells(PixelTarget target, const CellGeometry& cell, QRect area)
 {
-    if (area.isEmpty())
-        return;
-    const int firstCell = area.left() / cell.width;
-    const int columns = area.right() / cell.width - firstCell + 1;
-    const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
-    const std::uint64_t firstColumn = this->firstColumn() + static_cast<std::uint64_t>(firstCell);
-    const std::size_t selectedFrom = selectionStart();
-    const std::size_t selectedTo = selectionEnd();
-    const QRgb* blank = atlas_.glyph(' ', false, 0, 0);
-    std::vector<const QRgb*> glyphs(static_cast<std::size_t>(columns), blank);
-
-    for (int row = area.top() / cell.height; row <= area.bottom() / cell.height; ++row) {
-        const std::size_t line = firstLine + static_cast<std::size_t>(row);
-        std::fill(glyphs.begin(), glyphs.end(), blank);
-        if (line < document_->lineCount()) {
-            const Document& document = *document_;
-            const std::string_view bytes = document.line(line);
-            const std::size_t start = document.lineStart(line);
-            const std::uint64_t originY = std::uint64_t{line} * cell.height;
-            const auto put = [&](std::uint64_t column, unsigned char byte, std::size_t offset) {
-                const std::size_t at = start + offset;
-                glyphs[column - firstColumn] = atlas_.glyph(
-                    byte, at >= selectedFrom && at < selectedTo, column * cell.width, originY);
-            };
-            const std::uint64_t lastColumn = firstColumn + static_cast<std::uint64_t>(columns);
-            if (!document.lineHasTabs(line)) {
-                const std::uint64_t end = std::min<std::uint64_t>(lastColumn, bytes.size());
-                for (std::uint64_t column = firstColumn; column < end; ++column)
-                    put(column, static_cast<unsigned char>(bytes[column]), column);
-            } else {
-                // From the byte at the left edge, which the line's tab marks find at once.
-                std::size_t i = document.offsetAt(line, firstColumn);
-                std::uint64_t column = i < bytes.size() ? document.columnAt(line, i) : lastColumn;
-                for (; i < bytes.size() && column < lastColumn; ++i) {
-                    const bool tab = bytes[i] == '\t';
-                    const std::uint64_t next = tab ? nextTabStop(column) : column + 1;
-                    for (; column < next && column < lastColumn; ++column)
-                        if (column >= firstColumn)
-                            put(column, tab ? ' ' : static_cast<unsigned char>(bytes[i]), i);
-                    column = next;
-                }
-            }
-        }
-        const int top = row * cell.height;
-        copyGlyphRows(target, cell, glyphs.data(), top, area.left(), area.right() + 1,
-                      std::max(top, area.top()), std::min(top + cell.height, area.bottom() + 1));
-    }
+    ostrane::composeCells(target, atlas_, *document_, cell, area,
+                          {static_cast<std::size_t>(verticalScrollBar()->value()), firstColumn(),
+                           selectionStart(), selectionEnd()});
 }
 
 std::size_t TextView::offsetAt(QPointF point) const

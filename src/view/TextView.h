@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 class QScrollBar;
@@ -27,11 +26,7 @@ class TextView : public QAbstractScrollArea {
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
 
 public:
-    // The OEM terminal font that, where it is installed, sets the cell and draws the letters.
-    static constexpr const char* kOemFontFamily = "Termina2";
-
-    // `oemFontInstalled`: whether kOemFontFamily is installed, which the window finds out.
-    explicit TextView(QWidget* parent = nullptr, bool oemFontInstalled = false);
+    explicit TextView(QWidget* parent = nullptr);
 
     // Shows `document` from its start. Text equal to what is shown leaves the view as it is,
     // scroll position and selection included. Returns whether the text changed.
@@ -101,8 +96,6 @@ private:
     std::uint64_t columnsPerStep_ = 1;
     QColor background_{Qt::black};
     QColor textColor_{Qt::white};
-    std::optional<QFont> outline_; // letters from an installed font instead of the bitmap
-    QSize logicalCell_;
     int zoom_ = 1;
     GlyphAtlas atlas_;
     QImage frame_;

@@ -1,0 +1,263 @@
+#include "view/TextView.h"
+
+#include "TestFiles.h"
+#include "WidgetHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace ostrane {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// ostrane-render as a file manager or a script runs it: no display of any kind, no Qt platform
+// chosen, no home.
+Outcome render(const QStringList& arguments)
+{
+    QProcessEnvironment environment;
+    for (const char* name : {"PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name))
+            environment.insert(name, value);
+    environment.insert("HOME", "/nonexistent");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(OSTRANE_RENDER, arguments);
+    if (!process.waitForFinished(60'000))
+        return {-1, {}, "did not finish"};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+QString q(const std::string& path)
+{
+    return QString::fromStdString(path);
+}
+
+// A picture however large: Qt's reader refuses those over 128 MiB by default.
+QImage readPicture(const std::string& path)
+{
+    QImageReader reader(q(path));
+    reader.setAllocationLimit(0);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+// The view showing `bytes` from the top left, its viewport exactly `size` device pixels.
+QImage viewOf(std::string_view bytes, QSize size, int zoom, bool white)
+{
+    TextView view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setDocument(documentOf(bytes));
+    view.setZoom(zoom);
+    if (white) {
+        view.setBackground(Qt::white);
+        view.setTextColor(Qt::black);
+    }
+    view.resize(size);
+    view.show();
+    return grabbed(view.viewport());
+}
+
+// Every byte, the zero last (the text ends there), in lines of 16; then shades, blocks and boxes
+// that meet across lines, after tabs that shift them off the 8-column grid.
+std::string everyByte()
+{
+    std::string bytes;
+    for (int line = 0; line < 16; ++line) {
+        for (int column = 0; column < 16; ++column)
+            if (const int byte = line * 16 + column; byte != 0)
+                bytes += static_cast<char>(byte);
+        bytes += "\r\n";
+    }
+    for (int line = 0; line < 6; ++line)
+        bytes += std::string(static_cast<std::size_t>(line), ' ') + "\t\xB0\xB0\xB1\xB1\xB2\xB2\xDB"
+            + "\xC9\xCD\xBB\xBA\xC8\xBC\xDC\xDF\xDD\xDE\t\xB0\xB1\xB2\r\n";
+    return bytes + std::string(1, '\0') + "hidden";
+}
+
+TEST(Render, PictureIsWhatTheViewShows)
+{
+    const TempDir dir;
+    std::vector<std::pair<std::string, std::string>> files{{"every byte", everyByte()}};
+    if (const auto corpus = corpusFolder()) {
+        for (const char* name : {"x84-top-caciq-bi.asc", "rtg-tcc.asc", "os2-blkos2-blkos2.txt"})
+            files.emplace_back(name, readBytes(*corpus / name));
+    } else {
+        std::cout << "[ SKIPPED  ] the corpus files: no ../shared/corpus/files\n";
+    }
+    const struct {
+        const char* name;
+        QStringList options;
+        int zoom;
+        bool white;
+    } variants[] = {
+        {"1x", {}, 1, false}, {"white", {"--white"}, 1, true}, {"2x", {"--scale", "2"}, 2, false}};
+    for (const auto& [name, bytes] : files) {
+        const std::string input = dir.write("in.nfo", bytes);
+        for (const auto& variant : variants) {
+            SCOPED_TRACE(name + " " + variant.name);
+            const std::string output = dir.path("out.png");
+            const Outcome run = render(variant.options + QStringList{q(input), q(output)});
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            const QImage picture = readPicture(output);
+            ASSERT_FALSE(picture.isNull());
+            const QImage view = viewOf(bytes, picture.size(), variant.zoom, variant.white);
+            ASSERT_EQ(view.size(), picture.size());
+            EXPECT_TRUE(view == picture);
+        }
+    }
+}
+
+TEST(Render, PictureShowsEveryLineAndAtLeast80Columns)
+{
+    const TempDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        QStringList options;
+        QSize size;
+    } cases[] = {
+        {"empty file", "", {}, {640, 16}},
+        {"one line", "abc", {}, {640, 16}},
+        {"final break is no line", "abc\r\n", {}, {640, 16}},
+        {"empty line before the end", "a\n\n", {}, {640, 32}},
+        {"wide line", std::string(100, 'x') + "\n", {}, {800, 16}},
+        {"tabs count to their stops", "\t\t\t\t\t\t\t\t\t\t\tx", {}, {712, 16}},
+        {"first lines", "a\nb\nc\n", {"--lines", "2"}, {640, 32}},
+        {"widest of the first lines", "a\n" + std::string(120, 'x'), {"--lines", "1"}, {640, 16}},
+        {"more lines than the file", "a\nb", {"--lines=9"}, {640, 32}},
+        {"scale", "ab", {"--scale", "3"}, {1920, 48}},
+        {"text ends at a zero byte", std::string("a\nb\0c\nd\n", 8), {}, {640, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string output = dir.path("out.png");
+        const Outcome run =
+            render(c.options + QStringList{q(dir.write("in.nfo", c.bytes)), q(output)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(QImage(q(output)).size(), c.size);
+    }
+}
+
+TEST(Render, FailsWithOneLineNamingTheFileAndWritesNothing)
+{
+    const TempDir dir;
+    const std::string art = dir.write("art.nfo", "\xDB\xDB");
+    const std::string wide = dir.write("wide.nfo", "a\n" + std::string(125'001, '\xDB'));
+    const std::string notAFolder = dir.write("file", "");
+    const std::string output = dir.path("out.png");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {"missing input",
+         {q(dir.path("missing.nfo")), q(output)},
+         "Impossible d'ouvrir le fichier " + q(dir.path("missing.nfo"))},
+        {"a folder as input",
+         {q(dir.path("")), q(output)},
+         "Impossible d'ouvrir le fichier " + q(dir.path(""))},
+        {"unwritable output",
+         {q(art), q(notAFolder + "/out.png")},
+         "Impossible d'écrire le fichier " + q(notAFolder + "/out.png")},
+        {"too wide for PNG",
+         {q(wide), q(output)},
+         "L'image de " + q(wide)
+             + " ferait 1000008 × 32 pixels, et un PNG en a au plus 1000000 de côté : --lines N "
+               "n'en dessine que les N premières lignes"},
+        {"unknown option",
+         {"--colour", q(art), q(output)},
+         "Option inconnue : « --colour » (ostrane-render --help pour l'aide)"},
+        {"scale out of range",
+         {"--scale", "5", q(art), q(output)},
+         "Valeur incorrecte pour --scale : « 5 » (de 1 à 4) (ostrane-render --help pour l'aide)"},
+        {"no output",
+         {q(art)},
+         "Il faut un fichier à dessiner et l'image à écrire (ostrane-render --help pour l'aide)"},
+        {"thumbnail with a scale",
+         {"--thumbnail", "128", "--scale", "2", q(art), q(output)},
+         "Une vignette se dessine à l'échelle 1 : --scale et --thumbnail ne vont pas ensemble "
+         "(ostrane-render --help pour l'aide)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = render(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "ostrane-render: " + c.message.toStdString() + "\n");
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    // A picture that cannot be made leaves an older one as it was, and no temporary file.
+    dir.write("out.png", "older");
+    EXPECT_EQ(render({q(wide), q(output)}).status, 1);
+    EXPECT_EQ(readBytes(output), "older");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
+}
+
+TEST(Render, AnswersHelpAndVersion)
+{
+    const Outcome help = render({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage : ostrane-render [OPTION...] FICHIER IMAGE.png\n"));
+    EXPECT_NE(help.out.find("--thumbnail TAILLE"), std::string::npos);
+    const Outcome version = render({"--version", "ignored"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "ostrane-render (Ostrane) 2.2\n");
+}
+
+TEST(Render, ThumbnailIsTheTopOfTheFileReducedByArea)
+{
+    const TempDir dir;
+    // 60 lines of 100 columns: left half full blocks, right half blank; below the top 50 lines
+    // and right of 80 columns everything is full, which the thumbnail must not show.
+    std::string bytes;
+    for (int line = 0; line < 60; ++line)
+        bytes += line < 50
+            ? std::string(40, '\xDB') + std::string(40, ' ') + std::string(20, '\xDB') + "\r\n"
+            : std::string(100, '\xDB') + "\r\n";
+    const std::string input = dir.write("top.nfo", bytes);
+    // 640 × 800 pixels, reduced to the nearest whole width.
+    for (const auto& [size, width] : {std::pair{128, 102}, {256, 205}}) {
+        SCOPED_TRACE(size);
+        const std::string output = dir.path("thumbnail.png");
+        const Outcome run = render({"--thumbnail", QString::number(size), q(input), q(output)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QImage thumbnail(q(output));
+        ASSERT_EQ(thumbnail.size(), QSize(width, size));
+        const int middle = thumbnail.width() / 2;
+        for (int y = 0; y < thumbnail.height(); ++y) {
+            for (int x = 0; x < thumbnail.width(); ++x) {
+                const int grey = qGray(thumbnail.pixel(x, y));
+                // Whole pixels on either side; at the edge between, a share of each.
+                if (x < middle - 1) {
+                    ASSERT_EQ(grey, 255) << x << "," << y;
+                } else if (x > middle) {
+                    ASSERT_EQ(grey, 0) << x << "," << y;
+                }
+            }
+        }
+        const QFileInfo file(q(input));
+        EXPECT_EQ(thumbnail.text("Thumb::URI"),
+                  QString::fromLatin1(QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded()));
+        EXPECT_EQ(thumbnail.text("Thumb::MTime"),
+                  QString::number(file.lastModified().toSecsSinceEpoch()));
+        EXPECT_EQ(thumbnail.text("Thumb::Size"), QString::number(bytes.size()));
+    }
+}
+
+} // namespace
+} // namespace ostrane
