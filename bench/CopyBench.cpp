@@ -101,7 +101,7 @@ void paste(benchmark::State& state, TextView* view, Asked asked)
         if (asked == Asked::Utf16) {
             const QString got = QGuiApplication::clipboard()->text();
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-            whole = whole && std::size_t(got.size()) == text.size();
+            whole = whole && std::size_t(got.size()) == ostrane::utf16Size(text);
             pasted = double(got.size()) * 2;
         } else {
             const QByteArray got = copied->data(QStringLiteral("text/plain;charset=utf-8"));

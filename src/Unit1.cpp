@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -83,6 +84,17 @@ QAction* TForm1::addMenuItem(const char* caption, void (TForm1::*handler)())
 void TForm1::useAboutBox(std::function<Tform2&()> make)
 {
     makeAboutBox_ = std::move(make);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(shownOnce_, true))
+        return;
+    // Queued, so that the window is on the screen behind an error box the activation shows. It
+    // still runs before the first frame, which the window system asks for only once it has
+    // mapped the window.
+    QMetaObject::invokeMethod(this, &TForm1::runPendingActivation, Qt::QueuedConnection);
 }
 
 void TForm1::changeEvent(QEvent* event)

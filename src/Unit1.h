@@ -60,6 +60,7 @@ public:
     void useAboutBox(std::function<Tform2&()> make);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -77,10 +78,12 @@ private:
     HeadStart* headStart_;
     std::function<Tform2&()> makeAboutBox_;
     Tform2* form2_ = nullptr;
-    // FormActivate runs at the first activation and when the about box hands the focus back;
-    // error boxes, the file dialog, the menu and other programs also give the focus back, and
-    // must not run it again.
+    // FormActivate runs once when the window is first shown, focus or not (a compositor may
+    // give none to a new window), and when the about box hands the focus back; the focus
+    // arriving after the first showing, error boxes, the file dialog, the menu and other
+    // programs also give the focus, and must not run it again.
     bool activationPending_ = true;
+    bool shownOnce_ = false;
 };
 
 } // namespace ostrane

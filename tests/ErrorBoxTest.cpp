@@ -107,6 +107,21 @@ TEST(ErrorBox, AVeryLongPathWrapsWithinTheBox)
     EXPECT_EQ(text.toStdString(), "Impossible d'ouvrir le fichier " + path + ".");
 }
 
+TEST(ErrorBox, BelongsToTheShownWindowWhileNoneHasTheFocus)
+{
+    // Shown but not yet activated, as a new window on a desktop that gives it no focus.
+    QWidget window;
+    window.show();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget* owner = nullptr;
+    const OnModal inspect([&](QWidget* modal) {
+        owner = modal->parentWidget();
+        modal->close();
+    });
+    showErrorBox("Impossible d'ouvrir le fichier /tmp/x");
+    EXPECT_EQ(owner, &window);
+}
+
 // A widget whose key handler fails as a view's copy can: out of memory, or with a message.
 class FailingWidget : public QWidget {
 public:

@@ -139,7 +139,7 @@ TEST_F(Form1Test, TheFirstActivationLoadsTheFileOnce)
 {
     const std::string path = dir.write("first.nfo", "\xC9\xCD\xBB\nfirst\n");
     TForm1 form(path);
-    EXPECT_EQ(shown(form), ""); // nothing before the window is active
+    EXPECT_EQ(shown(form), ""); // nothing before the window is shown
     showActive(form);
     EXPECT_EQ(shown(form), "\xC9\xCD\xBB\r\nfirst\r\n");
 
@@ -147,6 +147,31 @@ TEST_F(Form1Test, TheFirstActivationLoadsTheFileOnce)
     dir.write("first.nfo", "changed");
     leaveAndComeBack(form);
     EXPECT_EQ(shown(form), "\xC9\xCD\xBB\r\nfirst\r\n");
+}
+
+TEST_F(Form1Test, TheFirstShowingLoadsTheFileWithoutTheFocusAndTheFocusDoesNotLoadItAgain)
+{
+    // A compositor may never give a new window the focus. Qt's offscreen platform always does,
+    // so the window is kept from hearing of it.
+    class NoActivation : public QObject {
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            return event->type() == QEvent::ActivationChange
+                || event->type() == QEvent::WindowActivate;
+        }
+    } noActivation;
+    const std::string path = dir.write("unfocused.nfo", "shown\n");
+    TForm1 form(path);
+    form.installEventFilter(&noActivation);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(form) == "shown\r\n"; }));
+
+    // The focus arriving later is no activation of its own.
+    form.removeEventFilter(&noActivation);
+    dir.write("unfocused.nfo", "changed");
+    leaveAndComeBack(form);
+    EXPECT_EQ(shown(form), "shown\r\n");
 }
 
 TEST_F(Form1Test, AnEmptyArgumentLoadsNothing)

@@ -6,6 +6,7 @@
 
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
+#include "text/Cp437.h"
 #include "text/Failure.h"
 
 #include <gtest/gtest.h>
@@ -183,11 +184,11 @@ TEST_F(LowMemory, CopyingALargeSelectionTakesNoMemoryAndAPasteThatCannotBeMadeIs
         while (raw.size() < 64 * MiB)
             raw += "\xC9\xCD\xCD\xBB Caf\x82 \xB0\xB1\xB2\xDB\r\n";
         view.setDocument(Document::fromFileBytes(raw, Document::kMaxCapacity));
-        const std::size_t size = view.document().text().size();
+        const std::size_t size = utf16Size(view.document().text());
         raw = std::string();
         const ErrorBoxes boxes;
 
-        // The selection takes 128 MiB as UTF-16 and more as UTF-8, more than the 96 MiB left:
+        // The selection takes 120 MiB as UTF-16 and more as UTF-8, more than the 96 MiB left:
         // copying must need none of it. What else runs meanwhile fits: Qt's painting threads
         // (8 MiB of stack each), the error box.
         limitAddressSpace(96 * MiB);

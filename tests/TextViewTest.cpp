@@ -391,12 +391,12 @@ TEST_F(TextViewTest, TheMouseSelectsAndTheKeysCopyAsUtf8)
     QTest::mouseMove(view.viewport(), cellEdge(2, 1));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, cellEdge(2, 1));
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(clipboard(), QString::fromUtf8("Café déjà\r\nse"));
+    EXPECT_EQ(clipboard(), QString::fromUtf8("Café déjà\nse"));
 
     // Shift+click moves the end of the selection, keeping its start.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, cellEdge(3, 2));
     QTest::keyClick(&view, Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_EQ(clipboard(), QString::fromUtf8("Café déjà\r\nsecond line\r\n╚═╝"));
+    EXPECT_EQ(clipboard(), QString::fromUtf8("Café déjà\nsecond line\n╚═╝"));
 
     // A double click selects a word, or a run of the same picture byte.
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cellCentre(10, 0));
@@ -408,7 +408,7 @@ TEST_F(TextViewTest, TheMouseSelectsAndTheKeysCopyAsUtf8)
 
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(clipboard(), QString::fromUtf8("╔═╗ Café déjà\r\nsecond line\r\n╚═╝\tend"));
+    EXPECT_EQ(clipboard(), QString::fromUtf8("╔═╗ Café déjà\nsecond line\n╚═╝\tend"));
 }
 
 TEST_F(TextViewTest, SelectedCellsShowInverted)

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace ostrane {
 
 namespace {
@@ -40,6 +42,19 @@ QString wrappable(const QString& text)
     return out;
 }
 
+// The box belongs to the window the user is at: the active one or, when none has the focus (a
+// window just shown, which the desktop may not activate), a visible window of the program.
+QWidget* owner()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto shown = std::find_if(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->isVisible() && window->windowType() == Qt::Window;
+    });
+    return shown == windows.end() ? nullptr : *shown;
+}
+
 } // namespace
 
 std::string errorBoxText(std::string message)
@@ -71,8 +86,7 @@ std::string errorBoxText(std::string message)
 void showErrorBox(const std::string& message)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
-                    wrappable(QString::fromUtf8(errorBoxText(message))), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    wrappable(QString::fromUtf8(errorBoxText(message))), QMessageBox::Ok, owner());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

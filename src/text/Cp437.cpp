@@ -1,5 +1,6 @@
 #include "text/Cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ostrane {
@@ -43,10 +44,10 @@ constexpr std::array<char16_t, 256> kTable = {
 };
 // clang-format on
 
-// What a byte becomes on the clipboard.
+// What a byte other than CR becomes on the clipboard.
 char16_t clipboardCharacter(unsigned char byte)
 {
-    return byte == '\r' || byte == '\n' || byte == '\t' ? byte : kTable[byte];
+    return byte == '\n' || byte == '\t' ? byte : kTable[byte];
 }
 
 } // namespace
@@ -61,7 +62,7 @@ std::size_t utf8Size(std::string_view bytes)
     std::size_t size = 0;
     for (const char ch : bytes) {
         const char16_t c = clipboardCharacter(static_cast<unsigned char>(ch));
-        size += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        size += ch == '\r' ? 0 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
     }
     return size;
 }
@@ -69,6 +70,8 @@ std::size_t utf8Size(std::string_view bytes)
 void cp437ToUtf8(std::string_view bytes, char* out)
 {
     for (const char ch : bytes) {
+        if (ch == '\r')
+            continue;
         const char16_t c = clipboardCharacter(static_cast<unsigned char>(ch));
         if (c < 0x80) {
             *out++ = static_cast<char>(c);
@@ -83,10 +86,16 @@ void cp437ToUtf8(std::string_view bytes, char* out)
     }
 }
 
+std::size_t utf16Size(std::string_view bytes)
+{
+    return bytes.size() - static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+}
+
 void cp437ToUtf16(std::string_view bytes, char16_t* out)
 {
     for (const char ch : bytes)
-        *out++ = clipboardCharacter(static_cast<unsigned char>(ch));
+        if (ch != '\r')
+            *out++ = clipboardCharacter(static_cast<unsigned char>(ch));
 }
 
 } // namespace ostrane

@@ -9,15 +9,19 @@ namespace ostrane {
 // pictures the IBM PC showed for them (☺ ☻ ♥ … ⌂), as text-art files use them; 0x00 is U+0000.
 char32_t cp437ToUnicode(unsigned char byte);
 
-// View text as Unicode for the clipboard: CR and LF stay line ends and tabs stay tabs; every
-// other byte becomes its code page 437 character. Each conversion writes its result at its
-// exact size, which the caller allocates once.
+// View text as Unicode for the clipboard, with the line ends of Linux programs: every CR is left
+// out, so the view text's CR LF breaks become LF; tabs stay tabs, and every other byte becomes
+// its code page 437 character. Each conversion writes its result at its exact size, which the
+// caller allocates once.
 
 // The bytes of `bytes` in UTF-8.
 std::size_t utf8Size(std::string_view bytes);
 // Writes utf8Size(bytes) bytes at `out`.
 void cp437ToUtf8(std::string_view bytes, char* out);
-// Writes bytes.size() UTF-16 code units at `out`: every character of the code page is one.
+// The UTF-16 code units of `bytes`: one for each byte but CR, since every character of the code
+// page is one.
+std::size_t utf16Size(std::string_view bytes);
+// Writes utf16Size(bytes) UTF-16 code units at `out`.
 void cp437ToUtf16(std::string_view bytes, char16_t* out);
 
 } // namespace ostrane

@@ -47,7 +47,7 @@ QVariant ClipboardText::retrieveData(const QString& mimeType, QMetaType type) co
             cp437ToUtf8(bytes, utf8.data());
             return utf8;
         }
-        QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+        QString text(qsizetype(utf16Size(bytes)), Qt::Uninitialized);
         cp437ToUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
         return text;
     } catch (const std::bad_alloc&) {

@@ -10,8 +10,8 @@
 namespace ostrane {
 
 // A selection put on the clipboard. It keeps the document it came from and turns the selected
-// bytes into Unicode only when a program asks for them, at the size the answer takes: copying
-// costs no time and no memory until someone pastes.
+// bytes into Unicode, with LF line ends, only when a program asks for them, at the size the
+// answer takes: copying costs no time and no memory until someone pastes.
 class ClipboardText : public QMimeData {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
-// libFuzzer target for the copy conversion: any bytes give UTF-8 of exactly the announced size
-// and UTF-16 of one unit per byte, both the code page 437 characters (README: Fuzzing).
+// libFuzzer target for the copy conversion: any bytes give UTF-8 and UTF-16 of exactly the
+// announced sizes, both the code page 437 characters of every byte but CR, which is left out
+// (README: Fuzzing).
 #include "text/Cp437.h"
 
 #include <cstdint>
@@ -23,13 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Memory of exactly the announced sizes, so that writing past them is caught.
     const std::size_t utf8Size = ostrane::utf8Size(bytes);
     const auto utf8 = std::make_unique<char[]>(utf8Size);
-    const auto utf16 = std::make_unique<char16_t[]>(size);
+    const std::size_t utf16Size = ostrane::utf16Size(bytes);
+    const auto utf16 = std::make_unique<char16_t[]>(utf16Size);
     ostrane::cp437ToUtf8(bytes, utf8.get());
     ostrane::cp437ToUtf16(bytes, utf16.get());
 
-    // Decoding the UTF-8 gives the UTF-16, and each unit is the byte's character.
-    std::size_t at = 0;
+    // Decoding the UTF-8 gives the UTF-16, and each unit is its byte's character.
+    std::size_t at = 0, unit = 0;
     for (std::size_t i = 0; i < size; ++i) {
+        if (bytes[i] == '\r')
+            continue;
+        check(at < utf8Size && unit < utf16Size);
         const auto lead = static_cast<unsigned char>(utf8[at]);
         char32_t c;
         if (lead < 0x80) {
@@ -45,13 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             at += 3;
         }
         check(at <= utf8Size);
-        check(c == utf16[i]);
+        check(c == utf16[unit++]);
         const char ch = bytes[i];
-        const bool kept = ch == '\r' || ch == '\n' || ch == '\t';
+        const bool kept = ch == '\n' || ch == '\t';
         check(c
               == (kept ? char32_t(static_cast<unsigned char>(ch))
                        : ostrane::cp437ToUnicode(static_cast<unsigned char>(ch))));
     }
-    check(at == utf8Size);
+    check(at == utf8Size && unit == utf16Size);
     return 0;
 }
