@@ -68,4 +68,27 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes)
     return true;
 }
 
+bool replaceSymbolicLink(const std::string& path, const std::string& target)
+{
+    std::string current(target.size() + 1, '\0');
+    if (::readlink(path.c_str(), current.data(), current.size())
+        == static_cast<ssize_t>(target.size())) {
+        current.pop_back();
+        if (current == target)
+            return true;
+    }
+    // One fixed name for the link being made, so that a close that was cut short leaves at
+    // most one behind, which the next one replaces.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string temporary = path.substr(0, slash + 1) + ".ostrane-link";
+    ::unlink(temporary.c_str());
+    if (::symlink(target.c_str(), temporary.c_str()) != 0)
+        return false;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace ostrane

@@ -14,4 +14,8 @@ bool makeFolders(const std::string& folder);
 // A new file gets mode 0644. False when any step fails; no temporary file is left behind.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// Makes `path` a symbolic link to `target`, replacing what was there in one step (a link or a
+// file, not a folder). True when it is done, or the link already pointed there.
+bool replaceSymbolicLink(const std::string& path, const std::string& target);
+
 } // namespace ostrane
