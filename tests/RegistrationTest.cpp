@@ -261,8 +261,11 @@ TEST_F(RegistrationTest, EveryLauncherStartsTheProgramWhereverItLives)
         const std::string record = places.path("started");
         const std::string program = places.path(c.folder) + "/ostrane";
         PrivateDesktop::makeRecorder(program, record);
-        // Another viewer stands ready in case the entry cannot be run.
+        // Another viewer stands ready in case the entry cannot be run, and the user's folder
+        // has a cache of entries by type, as other programs' installs leave.
         row.installOtherViewer("/bin/true");
+        writeFile(row.data + "/applications/mimeinfo.cache",
+                  "[MIME Cache]\ntext/plain=other-viewer.desktop;\n");
         writeFileTypeRegistration({program, icon, package});
         const std::string exec = readBytes(row.entry);
         EXPECT_EQ(exec.find("Exec=" + program + " %f\n") != std::string::npos, c.asItIs) << exec;
@@ -284,6 +287,12 @@ TEST_F(RegistrationTest, EveryLauncherStartsTheProgramWhereverItLives)
             EXPECT_EQ(startedWith(record), file);
         }
         EXPECT_FALSE(std::filesystem::exists("injected"));
+        // What "Open with" menus offer for the type.
+        const std::string offered = row.tool("gio", {"mime", "text/x-nfo"});
+        const std::size_t registered = offered.find("Registered applications:");
+        ASSERT_NE(registered, std::string::npos) << offered;
+        EXPECT_NE(offered.find(std::string(kDesktopId) + ".desktop", registered), std::string::npos)
+            << offered;
     }
 }
 
@@ -332,6 +341,11 @@ TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
         {"MIME folder", [&](const PrivateDesktop& d) { return fileAt(d.data + "/mime"); }, nullptr,
          2},
         {"MIME database", [&](const PrivateDesktop& d) { return fileAt(d.data + "/mime/text"); },
+         nullptr, 3},
+        {"cache of entries by type",
+         [&](const PrivateDesktop& d) {
+             return fileAt(d.data + "/applications/mimeinfo.cache/in the way");
+         },
          nullptr, 3},
         {"update-mime-database missing", [](const PrivateDesktop&) { return std::string(); },
          "/nonexistent", 3},

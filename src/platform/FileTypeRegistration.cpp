@@ -67,8 +67,10 @@ void writeFileTypeRegistration(const FileTypeRegistration& registration)
         throw cannotSetData("");
     writeInto(data + "/applications", id + ".desktop", desktopEntry(program));
     writeInto(data + "/mime/packages", id + ".xml", registration.mimePackage);
-    // The globs take effect only once the database is compiled again.
-    if (!runProgram({"update-mime-database", data + "/mime"}))
+    // The globs take effect only once the database is compiled again, and the programs offered
+    // for a type ("Open with") once the entries' cache is.
+    if (!runProgram({"update-mime-database", data + "/mime"})
+        || !runProgram({"update-desktop-database", "-q", data + "/applications"}))
         throw cannotSetData("");
 
     const std::string list = config + "/mimeapps.list";
