@@ -175,6 +175,11 @@ TEST_F(RegistrationTest, AfterOneCloseTheDesktopOpensReleaseFilesWithTheViewer)
     EXPECT_EQ(desktop.tool("xdg-mime", {"query", "default", "text/x-nfo"}),
               std::string(kDesktopId) + ".desktop");
     EXPECT_EQ(desktop.tool("desktop-file-validate", {QString::fromStdString(desktop.entry)}), "");
+    // File managers show the files with the program's icon, the one the registration installs.
+    const std::string icons = desktop.tool(
+        "gio", {"info", "-a", "standard::icon", QString::fromStdString(files.path("a.nfo"))});
+    EXPECT_NE(icons.find(std::string("standard::icon: ") + kDesktopId + ","), std::string::npos)
+        << icons;
 
     std::string expectedList = mine;
     expectedList.replace(expectedList.find("other.desktop"), 13,
