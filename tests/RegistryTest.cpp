@@ -179,7 +179,7 @@ TEST_F(RegistryTest, RefusedWritesLoseNothing)
         {"StoreIsTooLarge",
          [&] {
              writeStore("[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n\"Fond\"=dword:2\n");
-             std::filesystem::resize_file(store(), (std::uintmax_t{64} << 20) + 1);
+             std::filesystem::resize_file(store(), kLargestStore + 1);
          },
          store()},
     };
@@ -217,6 +217,36 @@ TEST_F(RegistryTest, RefusedWritesLoseNothing)
             EXPECT_EQ(filesIn(dir.path("config/ostrane")),
                       std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
         }
+    }
+}
+
+// Stores damaged into masses of lines, up to the largest that is read: the value is found and
+// written in place, every other byte kept.
+TEST_F(RegistryTest, ADamagedStoreOfAnyLinesIsReadAndWritten)
+{
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n";
+    const struct {
+        const char* name;
+        std::string line; // repeated to fill the store
+    } cases[] = {
+        {"line feeds", "\n"},         {"CR LF", "\r\n"},
+        {"comments", ";\n"},          {"keys", "[a]\n"},
+        {"values", key + "@=\"\"\n"}, {"lines that cannot be read", key + "\"x\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tail = key + "\"Fond\"=dword:00000002\n";
+        std::string bytes;
+        while (bytes.size() + c.line.size() + tail.size() <= kLargestStore)
+            bytes += c.line;
+        writeStore(bytes + tail);
+
+        Registry registry;
+        registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+        ASSERT_TRUE(registry.openKey("\\Software\\Pellvard\\Ostrane"));
+        EXPECT_EQ(registry.readInteger("fond"), 2);
+        registry.writeInteger("Fond", 1);
+        EXPECT_TRUE(readFile(store()) == bytes + key + "\"Fond\"=dword:00000001\n");
     }
 }
 

@@ -37,13 +37,7 @@ TEST_P(RegistryTextReadTest, ReadsTheValueAndWritesTheFileBackAsItWas)
 {
     const ReadCase& c = GetParam();
     const RegistryText text = RegistryText::parse(c.file);
-    const RegistryValue* found = text.findValue(kKey, "Fond");
-    if (c.expected) {
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(*found, *c.expected);
-    } else {
-        EXPECT_EQ(found, nullptr);
-    }
+    EXPECT_EQ(text.findValue(kKey, "Fond"), c.expected);
     EXPECT_TRUE(text.write() == c.file) << "the file did not come back as it was";
 }
 
@@ -156,8 +150,8 @@ TEST_P(RegistryTextChangeTest, ChangesOnlyTheLinesOfTheValue)
     ASSERT_TRUE(text.setValue(c.key, c.value));
     EXPECT_EQ(text.write(), c.after);
     const RegistryText again = RegistryText::parse(text.write());
-    const RegistryValue* read = again.findValue(c.key, c.value.name);
-    ASSERT_NE(read, nullptr);
+    const std::optional<RegistryValue> read = again.findValue(c.key, c.value.name);
+    ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->type, c.value.type);
     EXPECT_EQ(read->data, c.value.data);
     EXPECT_EQ(again.keys(), text.keys());

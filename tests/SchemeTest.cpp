@@ -54,7 +54,7 @@ protected:
     std::string storedFond() const
     {
         const RegistryText file = RegistryText::parse(readFile(store()));
-        const RegistryValue* fond = file.findValue(kKey, "Fond");
+        const std::optional<RegistryValue> fond = file.findValue(kKey, "Fond");
         if (!fond)
             return "none";
         if (fond->type != REG_DWORD)

@@ -13,10 +13,6 @@ namespace ostrane {
 
 namespace {
 
-// Far beyond any store this program writes; a larger file is left alone rather than read into
-// memory at every activation.
-constexpr std::size_t kLargestStore = std::size_t{64} << 20;
-
 // The file's bytes; empty when there is no file; nothing when there is one that cannot be read
 // (a folder, a FIFO, a device, too large, refused), which must then not be replaced either.
 std::optional<std::string> readStore(const std::string& path)
@@ -92,39 +88,47 @@ bool Registry::openKey(std::string_view path)
 
     if (storePath_.empty())
         storePath_ = userStorePath();
-    std::optional<std::string> bytes = storePath_.empty() ? std::nullopt : readStore(storePath_);
-    if (!bytes)
-        return false;
-    store_ = RegistryText::parse(*bytes);
-    if (!store_.hasKey(full)) {
-        RegistryText created = store_;
-        if (!created.addKey(full) || !replaceStore(storePath_, created))
+    // A store that cannot be held in memory counts as one that cannot be read: the program
+    // goes on without it, and the file keeps what it holds.
+    try {
+        std::optional<std::string> bytes = storePath_.empty() ? std::nullopt
+                                                              : readStore(storePath_);
+        if (!bytes)
             return false;
-        store_ = std::move(created);
+        store_ = RegistryText::parse(*bytes);
+        if (!store_.hasKey(full)) {
+            RegistryText created = store_;
+            if (!created.addKey(full) || !replaceStore(storePath_, created))
+                return false;
+            store_ = std::move(created);
+        }
+    } catch (const std::bad_alloc&) {
+        store_ = RegistryText();
+        return false;
     }
     key_ = std::move(full);
     return true;
 }
 
-const RegistryValue* Registry::find(std::string_view name) const
+std::optional<RegistryValue> Registry::find(std::string_view name) const
 {
-    return key_ ? store_.findValue(*key_, name) : nullptr;
+    return key_ ? store_.findValue(*key_, name) : std::nullopt;
 }
 
 bool Registry::valueExists(std::string_view name) const
 {
-    return find(name) != nullptr;
+    return find(name).has_value();
 }
 
 std::uint32_t Registry::getDataType(std::string_view name) const
 {
-    const RegistryValue* value = find(name);
+    const std::optional<RegistryValue> value = find(name);
     return value ? value->type : REG_NONE;
 }
 
 std::int32_t Registry::readInteger(std::string_view name) const
 {
-    const RegistryValue* value = find(name);
+    const std::optional<RegistryValue> value = find(name);
     if (!value || value->type != REG_DWORD)
         throw Failure("Type de données incorrect pour '" + std::string(name) + "'");
     std::uint32_t number = 0;

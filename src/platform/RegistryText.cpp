@@ -311,16 +311,23 @@ bool writablePath(std::string_view path)
 
 RegistryText RegistryText::parse(std::string_view bytes)
 {
-    RegistryText file;
-    if (bytes.substr(0, kBom.size()) == kBom) {
-        file.bom_ = kBom;
+    const bool bom = bytes.substr(0, kBom.size()) == kBom;
+    if (bom)
         bytes.remove_prefix(kBom.size());
-    }
+    return indexed(bom ? std::string(kBom) : std::string(), std::string(bytes));
+}
+
+RegistryText RegistryText::indexed(std::string bom, std::string text)
+{
+    RegistryText file;
+    file.bom_ = std::move(bom);
+    file.text_ = std::move(text);
+    const std::string_view bytes = file.text_;
     std::size_t section = kNoSection;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const PhysicalLine first = lineAt(bytes, at);
-        Line line;
+        Kind kind = Kind::Other;
         PhysicalLine last = first;
         const std::string_view content = trimmed(first.content);
         if (!content.empty() && content.front() == '[') {
@@ -330,27 +337,32 @@ RegistryText RegistryText::parse(std::string_view bytes)
             const bool closed = content.size() >= 2 && content.back() == ']';
             const std::string_view path = closed ? content.substr(1, content.size() - 2) : "";
             if (writablePath(path)) {
-                line.kind = Kind::Key;
-                line.key = path;
+                kind = Kind::Key;
                 section = file.lines_.size();
             }
         } else if (section != kNoSection && !content.empty()
                    && (content.front() == '"' || content.front() == '@')) {
             ValueReader reader(bytes, first);
-            if (std::optional<RegistryValue> value = reader.read()) {
-                line.kind = Kind::Value;
-                line.value = std::move(*value);
+            if (reader.read()) {
+                kind = Kind::Value;
                 last = reader.lastLine();
             }
         }
-        line.section = line.kind == Kind::Key ? kNoSection : section;
+        if (at == 0 && !first.end.empty())
+            file.newLineEnd_ = first.end;
+        const std::size_t lineSection = kind == Kind::Key ? kNoSection : section;
         const auto textEnd = static_cast<std::size_t>(last.content.data() - bytes.data())
             + last.content.size();
-        line.text = bytes.substr(at, textEnd - at);
-        line.end = last.end;
-        if (file.lines_.empty() && !line.end.empty())
-            file.newLineEnd_ = line.end;
-        file.lines_.push_back(std::move(line));
+        const auto endSize = static_cast<std::uint8_t>(last.end.size());
+        Line* previous = file.lines_.empty() ? nullptr : &file.lines_.back();
+        if (kind == Kind::Other && previous && previous->kind == Kind::Other
+            && previous->section == lineSection) {
+            // Lines that mean nothing to the store are one stretch of bytes.
+            previous->length = textEnd - previous->begin;
+            previous->endSize = endSize;
+        } else {
+            file.lines_.push_back({at, textEnd - at, lineSection, endSize, kind});
+        }
         at = last.next;
     }
     return file;
@@ -358,12 +370,23 @@ RegistryText RegistryText::parse(std::string_view bytes)
 
 std::string RegistryText::write() const
 {
-    std::string bytes = bom_;
-    for (const Line& line : lines_) {
-        bytes += line.text;
-        bytes += line.end;
-    }
-    return bytes;
+    return bom_ + text_;
+}
+
+std::string_view RegistryText::textOf(const Line& line) const
+{
+    return std::string_view(text_).substr(line.begin, line.length);
+}
+
+std::string_view RegistryText::keyOf(std::size_t section) const
+{
+    const std::string_view content = trimmed(textOf(lines_[section]));
+    return content.substr(1, content.size() - 2);
+}
+
+std::optional<RegistryValue> RegistryText::valueAt(const Line& line) const
+{
+    return ValueReader(text_, lineAt(text_, line.begin)).read();
 }
 
 std::vector<RegistryKey> RegistryText::keys() const
@@ -373,18 +396,20 @@ std::vector<RegistryKey> RegistryText::keys() const
     std::vector<std::map<std::string, std::size_t>> valueIndex;
     for (const Line& line : lines_) {
         if (line.kind == Kind::Key) {
-            if (keyIndex.emplace(foldedName(line.key), result.size()).second) {
-                result.push_back({line.key, {}});
+            const std::string_view path = keyOf(static_cast<std::size_t>(&line - lines_.data()));
+            if (keyIndex.emplace(foldedName(path), result.size()).second) {
+                result.push_back({std::string(path), {}});
                 valueIndex.emplace_back();
             }
         } else if (line.kind == Kind::Value) {
-            const std::size_t k = keyIndex.at(foldedName(lines_[line.section].key));
-            auto [it, added] = valueIndex[k].emplace(foldedName(line.value.name),
+            const std::size_t k = keyIndex.at(foldedName(keyOf(line.section)));
+            RegistryValue value = *valueAt(line);
+            auto [it, added] = valueIndex[k].emplace(foldedName(value.name),
                                                      result[k].values.size());
             if (added)
-                result[k].values.push_back(line.value);
+                result[k].values.push_back(std::move(value));
             else
-                result[k].values[it->second] = line.value;
+                result[k].values[it->second] = std::move(value);
         }
     }
     return result;
@@ -393,7 +418,7 @@ std::vector<RegistryKey> RegistryText::keys() const
 std::size_t RegistryText::lastSection(std::string_view key) const
 {
     for (std::size_t i = lines_.size(); i-- > 0;)
-        if (lines_[i].kind == Kind::Key && sameName(lines_[i].key, key))
+        if (lines_[i].kind == Kind::Key && sameName(keyOf(i), key))
             return i;
     return kNoSection;
 }
@@ -402,8 +427,8 @@ std::size_t RegistryText::effectiveLine(std::string_view key, std::string_view n
 {
     for (std::size_t i = lines_.size(); i-- > 0;) {
         const Line& line = lines_[i];
-        if (line.kind == Kind::Value && sameName(line.value.name, name)
-            && sameName(lines_[line.section].key, key))
+        if (line.kind == Kind::Value && sameName(keyOf(line.section), key)
+            && sameName(valueAt(line)->name, name))
             return i;
     }
     return kNoSection;
@@ -414,22 +439,27 @@ bool RegistryText::hasKey(std::string_view path) const
     return lastSection(path) != kNoSection;
 }
 
-const RegistryValue* RegistryText::findValue(std::string_view key, std::string_view name) const
+std::optional<RegistryValue> RegistryText::findValue(std::string_view key,
+                                                     std::string_view name) const
 {
     const std::size_t i = effectiveLine(key, name);
-    return i == kNoSection ? nullptr : &lines_[i].value;
+    return i == kNoSection ? std::nullopt : valueAt(lines_[i]);
 }
 
-void RegistryText::insertLine(std::size_t at, Line line)
+void RegistryText::splice(std::size_t from, std::size_t to, std::string_view replacement)
+{
+    std::string text;
+    text.reserve(text_.size() - (to - from) + replacement.size());
+    text.append(text_, 0, from).append(replacement).append(text_, to);
+    *this = indexed(std::move(bom_), std::move(text));
+}
+
+std::size_t RegistryText::insertionPoint(std::size_t at, std::string& prefix) const
 {
     // A last line without a line end gets one before anything follows it.
-    if (at > 0 && lines_[at - 1].end.empty())
-        lines_[at - 1].end = newLineEnd_;
-    line.end = newLineEnd_;
-    for (std::size_t i = at; i < lines_.size(); ++i)
-        if (lines_[i].section != kNoSection && lines_[i].section >= at)
-            ++lines_[i].section;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    if (at > 0 && lines_[at - 1].endSize == 0)
+        prefix = newLineEnd_;
+    return at < lines_.size() ? lines_[at].begin : text_.size();
 }
 
 bool RegistryText::addKey(std::string_view path)
@@ -438,16 +468,20 @@ bool RegistryText::addKey(std::string_view path)
         return false;
     if (hasKey(path))
         return true;
+    std::string lines;
+    const std::size_t at = insertionPoint(lines_.size(), lines);
+    bool blankBefore = false;
     if (lines_.empty()) {
-        insertLine(0, Line{Kind::Other, std::string(kHeader), {}, kNoSection, {}, {}});
+        lines.append(kHeader).append(newLineEnd_);
+    } else if (lines_.back().kind == Kind::Other) {
+        const std::string_view last = textOf(lines_.back());
+        const std::size_t end = last.find_last_of('\n');
+        blankBefore = trimmed(end == std::string_view::npos ? last : last.substr(end + 1)).empty();
     }
-    if (!trimmed(lines_.back().text).empty())
-        insertLine(lines_.size(), Line{Kind::Other, {}, {}, kNoSection, {}, {}});
-    // Appended rather than "[" + ... + "]", which GCC 12 wrongly warns may overlap (-Wrestrict).
-    std::string header;
-    header.append("[").append(path).append("]");
-    insertLine(lines_.size(),
-               Line{Kind::Key, std::move(header), {}, kNoSection, std::string(path), {}});
+    if (!blankBefore)
+        lines.append(newLineEnd_);
+    lines.append("[").append(path).append("]").append(newLineEnd_);
+    splice(at, at, lines);
     return true;
 }
 
@@ -457,9 +491,8 @@ bool RegistryText::setValue(std::string_view key, RegistryValue value)
         || !addKey(key))
         return false;
     if (const std::size_t i = effectiveLine(key, value.name); i != kNoSection) {
-        value.name = lines_[i].value.name;
-        lines_[i].text = valueText(value, newLineEnd_);
-        lines_[i].value = std::move(value);
+        value.name = valueAt(lines_[i])->name;
+        splice(lines_[i].begin, lines_[i].begin + lines_[i].length, valueText(value, newLineEnd_));
         return true;
     }
     const std::size_t section = lastSection(key);
@@ -467,8 +500,10 @@ bool RegistryText::setValue(std::string_view key, RegistryValue value)
     for (std::size_t i = at; i < lines_.size() && lines_[i].section == section; ++i)
         if (lines_[i].kind == Kind::Value)
             at = i + 1;
-    Line line{Kind::Value, valueText(value, newLineEnd_), {}, section, {}, std::move(value)};
-    insertLine(at, std::move(line));
+    std::string line;
+    const std::size_t point = insertionPoint(at, line);
+    line.append(valueText(value, newLineEnd_)).append(newLineEnd_);
+    splice(point, point, line);
     return true;
 }
 

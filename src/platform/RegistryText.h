@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,13 @@ struct RegistryKey {
 };
 
 // A file in the registry editor's text format ("[key]" lines, "name"=dword:…, "name"="text",
-// hex:…, hex(N):…), held as its lines so that a change touches only the lines it is about:
-// comments, other keys and values, and lines that cannot be read are written back as they were.
-// Key paths and value names match without regard to (ASCII) letter case. Where a key appears in
-// several sections or a name several times, the last readable line counts, as in an import.
+// hex:…, hex(N):…), held as its bytes with an index of its lines, so that a change touches only
+// the lines it is about: comments, other keys and values, and lines that cannot be read are
+// written back as they were. The index takes a few machine words per key or value line and one
+// per run of other lines, and values are read from the bytes when asked for, so that a damaged
+// file of any lines costs memory in proportion to its size. Key paths and value names match
+// without regard to (ASCII) letter case. Where a key appears in several sections or a name
+// several times, the last readable line counts, as in an import.
 class RegistryText {
 public:
     // Never fails: what cannot be read is kept as an unknown line. A UTF-8 byte-order mark and
@@ -45,8 +49,8 @@ public:
     // Every key with its values, in the order they first appear.
     std::vector<RegistryKey> keys() const;
     bool hasKey(std::string_view path) const;
-    // The value that counts, or null.
-    const RegistryValue* findValue(std::string_view key, std::string_view name) const;
+    // The value that counts, or nothing.
+    std::optional<RegistryValue> findValue(std::string_view key, std::string_view name) const;
 
     // Adds an empty section for the key unless it is there. False for a path a "[key]" line
     // cannot hold (empty, a line break, a leading '-').
@@ -56,22 +60,30 @@ public:
     bool setValue(std::string_view key, RegistryValue value);
 
 private:
-    enum class Kind { Other, Key, Value };
+    enum class Kind : std::uint8_t { Other, Key, Value };
     struct Line {
-        Kind kind = Kind::Other;
-        std::string text;    // the line as in the file, continuation lines included
-        std::string end;     // "\r\n", "\n", or "" for a last line without one
-        std::size_t section; // index of the "[key]" line it belongs to, or kNoSection
-        std::string key;     // Kind::Key: the path
-        RegistryValue value; // Kind::Value
+        std::size_t begin;    // where it starts in text_
+        std::size_t length;   // its text: continuation lines, or a run of other lines, included
+        std::size_t section;  // index of the "[key]" line it belongs to, or kNoSection
+        std::uint8_t endSize; // its line end's: 2 for CR LF, 1 for LF, 0 for none
+        Kind kind;
     };
     static constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
 
+    // The file after its byte-order mark, with its lines indexed.
+    static RegistryText indexed(std::string bom, std::string text);
+    std::string_view textOf(const Line& line) const;
+    std::string_view keyOf(std::size_t section) const;
+    std::optional<RegistryValue> valueAt(const Line& line) const;
     std::size_t lastSection(std::string_view key) const;
     std::size_t effectiveLine(std::string_view key, std::string_view name) const;
-    void insertLine(std::size_t at, Line line);
+    // The file with `replacement` in place of the bytes from `from` to `to`, read again.
+    void splice(std::size_t from, std::size_t to, std::string_view replacement);
+    // Where new lines go before line `at`, with the line end that a last line lacks.
+    std::size_t insertionPoint(std::size_t at, std::string& prefix) const;
 
     std::string bom_;
+    std::string text_; // the file after its byte-order mark
     std::vector<Line> lines_;
     std::string newLineEnd_ = "\n"; // for lines this program adds: the file's own line end
 };
