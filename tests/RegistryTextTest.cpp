@@ -43,6 +43,23 @@ TEST_P(RegistryTextReadTest, ReadsTheValueAndWritesTheFileBackAsItWas)
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
 
+// Text of ASCII letters and "é" in UTF-16 LE, after its byte-order mark, as the registry editor
+// exports.
+std::string utf16(const std::string& text)
+{
+    std::string out = "\xFF\xFE";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\xC3\xA9") == 0) {
+            out += "\xE9"s + '\0';
+            ++i;
+        } else {
+            out += text[i];
+            out += '\0';
+        }
+    }
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, RegistryTextReadTest,
     testing::Values(
@@ -54,6 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n[" + kKey
                      + "]\r\n\"Fond\"=dword:00000101\r\n",
                  RegistryValue{"Fond", REG_DWORD, dword(0x101)}},
+        ReadCase{"Utf16", utf16(kHeader + kSection + "\"Fond\"=dword:00000002\r\n"),
+                 RegistryValue{"Fond", REG_DWORD, dword(2)}},
+        ReadCase{"Utf16Text", utf16(kSection + "\"Fond\"=\"\xC3\xA9t\xC3\xA9\"\r\n"),
+                 RegistryValue{"Fond", REG_SZ, "\xC3\xA9t\xC3\xA9"}},
+        ReadCase{"Utf16CutShortIsKeptAsBytes",
+                 utf16(kSection + "\"Fond\"=dword:00000002\r\n").substr(0, 9), std::nullopt},
+        ReadCase{"Utf16WithALoneSurrogateIsKeptAsBytes",
+                 utf16(kSection + "\"Fond\"=dword:00000002\r\n") + "\0\xDC"s, std::nullopt},
         ReadCase{"OtherLetterCaseKeepsItsSpelling",
                  "[hkey_current_user\\SOFTWARE\\PELLVARD\\ostrane]\n\"fOND\"=dword:00000002\n",
                  RegistryValue{"fOND", REG_DWORD, dword(2)}},
@@ -165,6 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, RegistryTextChangeTest,
     testing::Values(
         ChangeCase{"NewFile", "", kKey, kFond2, kHeader + kSection + "\"Fond\"=dword:00000002\n"},
+        ChangeCase{"Utf16KeepsItsEncoding",
+                   utf16(kHeader + kSection + "\"Fond\"=dword:00000001\n\"x\"=\"\xC3\xA9\"\n"),
+                   kKey, kFond2,
+                   utf16(kHeader + kSection + "\"Fond\"=dword:00000002\n\"x\"=\"\xC3\xA9\"\n")},
+        ChangeCase{"Utf16NewKey", utf16("Windows Registry Editor Version 5.00\r\n"), kKey, kFond2,
+                   utf16("Windows Registry Editor Version 5.00\r\n\r\n[" + kKey
+                         + "]\r\n\"Fond\"=dword:00000002\r\n")},
         ChangeCase{"NewFileWithAByteOrderMark", "\xEF\xBB\xBF", kKey, kFond2,
                    "\xEF\xBB\xBF" + kHeader + kSection + "\"Fond\"=dword:00000002\n"},
         ChangeCase{"ReplacedInPlaceKeepingItsSpellingAndCrLf",

@@ -9,6 +9,8 @@ namespace ostrane {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// The registry editor exports in UTF-16 LE with this mark.
+constexpr std::string_view kUtf16Bom = "\xFF\xFE";
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 // Long hex data is folded onto continuation lines, as the registry editor does, so that a
 // person can read the file.
@@ -302,6 +304,95 @@ std::string valueText(const RegistryValue& value, std::string_view lineEnd)
     return text;
 }
 
+void appendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Well-formed UTF-16 LE as UTF-8; nothing for anything else (an odd length, a lone surrogate),
+// which is then kept as bytes.
+std::optional<std::string> utf8FromUtf16(std::string_view bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    const auto unit = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])
+                                          | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    };
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        std::uint32_t c = unit(i);
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            return std::nullopt;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 4 > bytes.size() || unit(i + 2) < 0xDC00 || unit(i + 2) > 0xDFFF)
+                return std::nullopt;
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        }
+        appendUtf8(text, c);
+    }
+    return text;
+}
+
+void appendUtf16(std::string& out, std::uint32_t c)
+{
+    const auto unit = [&](std::uint32_t u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    };
+    if (c < 0x10000) {
+        unit(c);
+    } else {
+        unit(0xD800 + ((c - 0x10000) >> 10));
+        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+}
+
+// UTF-8 as UTF-16 LE: the exact inverse of utf8FromUtf16; a byte that is not part of a
+// well-formed character becomes U+FFFD.
+std::string utf16FromUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = byte(i);
+        const std::size_t length = lead < 0x80 ? 1
+            : lead >= 0xC2 && lead <= 0xDF     ? 2
+            : lead >= 0xE0 && lead <= 0xEF     ? 3
+            : lead >= 0xF0 && lead <= 0xF4     ? 4
+                                               : 0;
+        std::uint32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        bool formed = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; formed && k < length; ++k) {
+            formed = (byte(i + k) & 0xC0) == 0x80;
+            c = c << 6 | (byte(i + k) & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond U+10FFFF are not well formed.
+        formed = formed && !(length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
+            && !(length == 4 && (c < 0x10000 || c > 0x10FFFF));
+        appendUtf16(out, formed ? c : 0xFFFD);
+        i += formed ? length : 1;
+    }
+    return out;
+}
+
 bool writablePath(std::string_view path)
 {
     return !path.empty() && path.front() != '-' && fitsOneLine(path);
@@ -311,6 +402,10 @@ bool writablePath(std::string_view path)
 
 RegistryText RegistryText::parse(std::string_view bytes)
 {
+    if (bytes.substr(0, kUtf16Bom.size()) == kUtf16Bom) {
+        if (std::optional<std::string> text = utf8FromUtf16(bytes.substr(kUtf16Bom.size())))
+            return indexed(std::string(kUtf16Bom), std::move(*text));
+    }
     const bool bom = bytes.substr(0, kBom.size()) == kBom;
     if (bom)
         bytes.remove_prefix(kBom.size());
@@ -370,7 +465,7 @@ RegistryText RegistryText::indexed(std::string bom, std::string text)
 
 std::string RegistryText::write() const
 {
-    return bom_ + text_;
+    return bom_ == kUtf16Bom ? bom_ + utf16FromUtf8(text_) : bom_ + text_;
 }
 
 std::string_view RegistryText::textOf(const Line& line) const
