@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +53,29 @@ TEST(AtomicFileTest, RefusedWritesLeaveNothingBehind)
     EXPECT_FALSE(writeFileAtomically(dir.path("folder"), "data"));
     EXPECT_EQ(readBytes(blocker), "kept");
     EXPECT_EQ(entries(dir.path("")), 2u);
+}
+
+// A program killed while it writes leaves the old file or the new one, and nothing else.
+TEST(AtomicFileTest, AKilledWriteLeavesNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string path = dir.write("settings", "old");
+    const std::string large(std::size_t{4} << 20, 'x');
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                writeFileAtomically(path, large);
+        }
+        // Killed at many points of its writes, a little later each time.
+        ::usleep(static_cast<useconds_t>(500 + kill * 250));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(entries(dir.path("")), 1u) << "temporary files were left behind";
+    const std::string content = readBytes(path);
+    EXPECT_TRUE(content == "old" || content == large);
 }
 
 TEST(AtomicFileTest, MakesNestedFoldersButNotThroughAFile)

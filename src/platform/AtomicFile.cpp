@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,17 +48,38 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes)
 {
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string temporary = folder + ".ostrane-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
     // An existing file keeps its permissions; a new one is readable by all, as editors make them.
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+
+    // The new content goes into a file with no name until it is whole, so that a program killed
+    // meanwhile leaves nothing behind; it gets a name only to be renamed at once. Where the file
+    // system has no unnamed files, a named one stands in.
+    std::string temporary = folder + ".ostrane-XXXXXX";
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+    }
+    bool named = !unnamed;
+    bool done = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (done && unnamed) {
+        // linkat cannot replace a file: the unnamed one gets a fresh name of its own first.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        std::random_device random;
+        do {
+            temporary = folder + ".ostrane-" + std::to_string(random());
+            named = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW)
+                == 0;
+        } while (!named && errno == EEXIST);
+        done = named;
+    }
+    done = ::close(fd) == 0 && done;
+    if (!done || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (named)
+            ::unlink(temporary.c_str());
         return false;
     }
     // The rename itself reaches the disk with the folder.
