@@ -32,6 +32,28 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// The file that `path` stands for: the end of its chain of symbolic links, which need not
+// exist yet (a link to a file still to be made). The path itself when it is no link; empty for
+// a chain that loops.
+std::string linkedFile(std::string path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+            return {};
+        target.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = path.find_last_of('/');
+        path = target.front() == '/' || slash == std::string::npos
+            ? target
+            : path.substr(0, slash + 1) + target;
+    }
+    return {};
+}
+
 } // namespace
 
 bool makeFolders(const std::string& folder)
@@ -44,8 +66,13 @@ bool makeFolders(const std::string& folder)
     return ::mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && isFolder(folder));
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes)
+bool writeFileAtomically(const std::string& file, std::string_view bytes)
 {
+    // A file that is a symbolic link (as dotfile managers make them) stays one: the file it
+    // points to is the one replaced.
+    const std::string path = linkedFile(file);
+    if (path.empty())
+        return false;
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     // An existing file keeps its permissions; a new one is readable by all, as editors make them.
