@@ -259,6 +259,13 @@ TEST(RegistryTextTest, RefusesWhatALineCannotHold)
     EXPECT_FALSE(text.setValue(kKey, {"Fo\nnd", REG_SZ, ""}));
     EXPECT_FALSE(text.setValue(kKey, {"Fond", REG_DWORD, "\x01\x02"}));
     EXPECT_EQ(text.write(), "; kept\n");
+
+    // UTF-16 cut short: ASCII lines would only damage it further.
+    const std::string cut = utf16(kSection + "\"Fond\"=dword:00000001\r\n").substr(0, 11);
+    RegistryText damaged = RegistryText::parse(cut);
+    EXPECT_FALSE(damaged.addKey(kKey));
+    EXPECT_FALSE(damaged.setValue(kKey, {"Fond", REG_DWORD, dword(2)}));
+    EXPECT_TRUE(damaged.write() == cut);
 }
 
 } // namespace

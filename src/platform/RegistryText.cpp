@@ -272,12 +272,15 @@ std::string hexNumber(std::uint32_t number, int width)
     return digits;
 }
 
-// The entry's text, without its final line end; `lineEnd` goes inside folded hex data.
-std::string valueText(const RegistryValue& value, std::string_view lineEnd)
+bool isWellFormedUtf8(std::string_view text);
+
+// The entry's text, without its final line end; `lineEnd` goes inside folded hex data. In a
+// UTF-16 file a text is written as such only when it is UTF-8, which is how the file holds it.
+std::string valueText(const RegistryValue& value, std::string_view lineEnd, bool utf16)
 {
     std::string text = value.name.empty() ? "@" : quoted(value.name);
     text += '=';
-    if (value.type == REG_SZ && fitsOneLine(value.data))
+    if (value.type == REG_SZ && fitsOneLine(value.data) && (!utf16 || isWellFormedUtf8(value.data)))
         return text + quoted(value.data);
     if (value.type == REG_DWORD && value.data.size() == 4) {
         std::uint32_t number = 0;
@@ -364,31 +367,49 @@ void appendUtf16(std::string& out, std::uint32_t c)
     }
 }
 
+// The well-formed UTF-8 character at `at`, and its length; a length of 0 for anything else
+// (overlong forms, surrogates, code points beyond U+10FFFF, a cut sequence).
+std::pair<std::uint32_t, std::size_t> characterAt(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const std::size_t length = lead < 0x80 ? 1
+        : lead >= 0xC2 && lead <= 0xDF     ? 2
+        : lead >= 0xE0 && lead <= 0xEF     ? 3
+        : lead >= 0xF0 && lead <= 0xF4     ? 4
+                                           : 0;
+    std::uint32_t c = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    bool formed = length != 0 && at + length <= text.size();
+    for (std::size_t k = 1; formed && k < length; ++k) {
+        formed = (byte(at + k) & 0xC0) == 0x80;
+        c = c << 6 | (byte(at + k) & 0x3F);
+    }
+    formed = formed && !(length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
+        && !(length == 4 && (c < 0x10000 || c > 0x10FFFF));
+    return {c, formed ? length : 0};
+}
+
+bool isWellFormedUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = characterAt(text, i).second;
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // UTF-8 as UTF-16 LE: the exact inverse of utf8FromUtf16; a byte that is not part of a
 // well-formed character becomes U+FFFD.
 std::string utf16FromUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() * 2);
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = byte(i);
-        const std::size_t length = lead < 0x80 ? 1
-            : lead >= 0xC2 && lead <= 0xDF     ? 2
-            : lead >= 0xE0 && lead <= 0xEF     ? 3
-            : lead >= 0xF0 && lead <= 0xF4     ? 4
-                                               : 0;
-        std::uint32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        bool formed = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; formed && k < length; ++k) {
-            formed = (byte(i + k) & 0xC0) == 0x80;
-            c = c << 6 | (byte(i + k) & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond U+10FFFF are not well formed.
-        formed = formed && !(length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
-            && !(length == 4 && (c < 0x10000 || c > 0x10FFFF));
-        appendUtf16(out, formed ? c : 0xFFFD);
-        i += formed ? length : 1;
+        const auto [c, length] = characterAt(text, i);
+        appendUtf16(out, length ? c : 0xFFFD);
+        i += length ? length : 1;
     }
     return out;
 }
@@ -557,9 +578,14 @@ std::size_t RegistryText::insertionPoint(std::size_t at, std::string& prefix) co
     return at < lines_.size() ? lines_[at].begin : text_.size();
 }
 
+bool RegistryText::damagedUtf16() const
+{
+    return bom_.empty() && text_.starts_with(kUtf16Bom);
+}
+
 bool RegistryText::addKey(std::string_view path)
 {
-    if (!writablePath(path))
+    if (!writablePath(path) || damagedUtf16())
         return false;
     if (hasKey(path))
         return true;
@@ -583,11 +609,12 @@ bool RegistryText::addKey(std::string_view path)
 bool RegistryText::setValue(std::string_view key, RegistryValue value)
 {
     if (!fitsOneLine(value.name) || (value.type == REG_DWORD && value.data.size() != 4)
-        || !addKey(key))
+        || damagedUtf16() || !addKey(key))
         return false;
     if (const std::size_t i = effectiveLine(key, value.name); i != kNoSection) {
         value.name = valueAt(lines_[i])->name;
-        splice(lines_[i].begin, lines_[i].begin + lines_[i].length, valueText(value, newLineEnd_));
+        splice(lines_[i].begin, lines_[i].begin + lines_[i].length,
+               valueText(value, newLineEnd_, bom_ == kUtf16Bom));
         return true;
     }
     const std::size_t section = lastSection(key);
@@ -597,7 +624,7 @@ bool RegistryText::setValue(std::string_view key, RegistryValue value)
             at = i + 1;
     std::string line;
     const std::size_t point = insertionPoint(at, line);
-    line.append(valueText(value, newLineEnd_)).append(newLineEnd_);
+    line.append(valueText(value, newLineEnd_, bom_ == kUtf16Bom)).append(newLineEnd_);
     splice(point, point, line);
     return true;
 }

@@ -54,7 +54,9 @@ public:
     std::optional<RegistryValue> findValue(std::string_view key, std::string_view name) const;
 
     // Adds an empty section for the key unless it is there. False for a path a "[key]" line
-    // cannot hold (empty, a line break, a leading '-').
+    // cannot hold (empty, a line break, a leading '-'), and in a file that starts as UTF-16 but
+    // is not (cut short, a lone surrogate), which lines of another encoding would only damage
+    // further. The same holds for setValue.
     bool addKey(std::string_view path);
     // Replaces the line of the value that counts, keeping its name's spelling, or adds one to
     // the key (adding the key as needed). False when the name or path cannot be written.
@@ -73,6 +75,7 @@ private:
 
     // The file after its byte-order mark, with its lines indexed.
     static RegistryText indexed(std::string bom, std::string text);
+    bool damagedUtf16() const;
     std::string_view textOf(const Line& line) const;
     std::string_view keyOf(std::size_t section) const;
     std::optional<RegistryValue> valueAt(const Line& line) const;
