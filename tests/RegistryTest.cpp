@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -247,6 +249,45 @@ TEST_F(RegistryTest, ADamagedStoreOfAnyLinesIsReadAndWritten)
         EXPECT_EQ(registry.readInteger("fond"), 2);
         registry.writeInteger("Fond", 1);
         EXPECT_TRUE(readFile(store()) == bytes + key + "\"Fond\"=dword:00000001\n");
+    }
+}
+
+// Copies of the program closing at the same moment each keep the others' changes.
+TEST_F(RegistryTest, CopiesWritingTogetherLoseNothing)
+{
+    writeStore(kHeader);
+    constexpr int kCopies = 12;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char go;
+            [[maybe_unused]] const ssize_t got = ::read(start[0], &go, 1);
+            Registry registry;
+            registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+            registry.openKey("\\Software\\Pellvard\\Copy" + std::to_string(copy));
+            registry.writeInteger("Fond", copy);
+            ::_exit(0);
+        }
+        copies.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]); // all start at once
+    for (const pid_t child : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Registry registry;
+    registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+    for (int copy = 0; copy < kCopies; ++copy) {
+        SCOPED_TRACE(copy);
+        ASSERT_TRUE(registry.openKey("\\Software\\Pellvard\\Copy" + std::to_string(copy)));
+        EXPECT_TRUE(registry.valueExists("Fond"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FolderLock.h"
 #include "platform/LaunchPath.h"
 #include "platform/MimeAppsList.h"
 #include "platform/Process.h"
@@ -74,8 +75,11 @@ void writeFileTypeRegistration(const FileTypeRegistration& registration)
         throw cannotSetData("");
 
     const std::string list = config + "/mimeapps.list";
+    if (!makeFolders(config))
+        throw cannotSetData("");
+    const FolderLock lock(list);
     std::string before;
-    if (!makeFolders(config) || !readSettingsFile(list, before)
+    if (!readSettingsFile(list, before)
         || !writeFileAtomically(list,
                                 withDefaultApplication(before, kNfoMimeType, id + ".desktop")))
         throw cannotSetData("");

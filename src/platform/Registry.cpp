@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FolderLock.h"
 #include "platform/UserFolders.h"
 #include "text/Failure.h"
 
@@ -44,11 +45,10 @@ std::optional<std::string> readStore(const std::string& path)
     return bytes;
 }
 
-bool replaceStore(const std::string& path, const RegistryText& store)
+bool makeStoreFolder(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
-    return slash != std::string::npos && makeFolders(path.substr(0, slash))
-        && writeFileAtomically(path, store.write());
+    return slash != std::string::npos && makeFolders(path.substr(0, slash));
 }
 
 } // namespace
@@ -97,8 +97,15 @@ bool Registry::openKey(std::string_view path)
             return false;
         store_ = RegistryText::parse(*bytes);
         if (!store_.hasKey(full)) {
-            RegistryText created = store_;
-            if (!created.addKey(full) || !replaceStore(storePath_, created))
+            // Read again under the lock, so that a copy writing meanwhile loses nothing.
+            if (!makeStoreFolder(storePath_))
+                return false;
+            const FolderLock lock(storePath_);
+            bytes = readStore(storePath_);
+            if (!bytes)
+                return false;
+            RegistryText created = RegistryText::parse(*bytes);
+            if (!created.addKey(full) || !writeFileAtomically(storePath_, created.write()))
                 return false;
             store_ = std::move(created);
         }
@@ -156,11 +163,15 @@ void Registry::write(RegistryValue value)
     // The file is read again, so that what another program changed since the key was opened
     // is kept too.
     const std::string name = value.name;
-    std::optional<std::string> bytes = key_ ? readStore(storePath_) : std::nullopt;
+    if (!key_ || !makeStoreFolder(storePath_))
+        throw cannotSetData(name);
+    const FolderLock lock(storePath_);
+    std::optional<std::string> bytes = readStore(storePath_);
     if (!bytes)
         throw cannotSetData(name);
     RegistryText updated = RegistryText::parse(*bytes);
-    if (!updated.setValue(*key_, std::move(value)) || !replaceStore(storePath_, updated))
+    if (!updated.setValue(*key_, std::move(value))
+        || !writeFileAtomically(storePath_, updated.write()))
         throw cannotSetData(name);
     store_ = std::move(updated);
 }
