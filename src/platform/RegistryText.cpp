@@ -70,15 +70,14 @@ struct PhysicalLine {
     std::size_t next; // where the following line starts
 };
 
+// Lines end in LF, CR LF or a lone CR, as the text view reads them.
 PhysicalLine lineAt(std::string_view bytes, std::size_t at)
 {
-    const std::size_t feed = bytes.find('\n', at);
-    if (feed == std::string_view::npos)
+    const std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
         return {bytes.substr(at), {}, bytes.size()};
-    const bool cr = feed > at && bytes[feed - 1] == '\r';
-    const std::size_t contentEnd = cr ? feed - 1 : feed;
-    return {bytes.substr(at, contentEnd - at), bytes.substr(contentEnd, feed + 1 - contentEnd),
-            feed + 1};
+    const std::size_t endSize = bytes.substr(end, 2) == "\r\n" ? 2 : 1;
+    return {bytes.substr(at, end - at), bytes.substr(end, endSize), end + endSize};
 }
 
 // Reads one value entry ("name"=data), which hex data may continue over further lines ending
@@ -596,7 +595,7 @@ bool RegistryText::addKey(std::string_view path)
         lines.append(kHeader).append(newLineEnd_);
     } else if (lines_.back().kind == Kind::Other) {
         const std::string_view last = textOf(lines_.back());
-        const std::size_t end = last.find_last_of('\n');
+        const std::size_t end = last.find_last_of("\r\n");
         blankBefore = trimmed(end == std::string_view::npos ? last : last.substr(end + 1)).empty();
     }
     if (!blankBefore)

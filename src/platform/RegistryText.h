@@ -41,8 +41,8 @@ struct RegistryKey {
 class RegistryText {
 public:
     // Never fails: what cannot be read is kept as an unknown line. A UTF-8 byte-order mark and
-    // CR LF or LF line ends are read and kept. A file in UTF-16 LE with its byte-order mark, as
-    // the registry editor exports, is read as text and written back in UTF-16 LE.
+    // CR LF, LF or lone CR line ends are read and kept. A file in UTF-16 LE with its byte-order
+    // mark, as the registry editor exports, is read as text and written back in UTF-16 LE.
     static RegistryText parse(std::string_view bytes);
     // Unchanged lines come back byte for byte; a new file starts with the format's header.
     std::string write() const;
