@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +53,70 @@ TEST(AtomicFileTest, RefusedWritesLeaveNothingBehind)
     EXPECT_FALSE(writeFileAtomically(dir.path("folder"), "data"));
     EXPECT_EQ(readBytes(blocker), "kept");
     EXPECT_EQ(entries(dir.path("")), 2u);
+}
+
+// A program killed while it writes leaves the old file or the new one, and nothing else.
+TEST(AtomicFileTest, AKilledWriteLeavesNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string path = dir.write("settings", "old");
+    const std::string large(std::size_t{4} << 20, 'x');
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                writeFileAtomically(path, large);
+        }
+        // Killed at many points of its writes, a little later each time.
+        ::usleep(static_cast<useconds_t>(500 + kill * 250));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(entries(dir.path("")), 1u) << "temporary files were left behind";
+    const std::string content = readBytes(path);
+    EXPECT_TRUE(content == "old" || content == large);
+}
+
+// Settings kept elsewhere and linked in, as dotfile managers do: the link stays, what it leads
+// to gets the new content.
+TEST(AtomicFileTest, ALinkStaysAndTheFileItLeadsToIsReplaced)
+{
+    const struct {
+        const char* name;
+        const char* link;         // where the link stands, in the test's folder
+        const char* target;       // what it holds
+        const char* replacedFile; // the file that must hold the new content
+        bool exists;              // the file is there before
+    } cases[] = {
+        {"absolute", "settings", "", "dotfiles/settings", true},
+        {"relative", "settings", "dotfiles/settings", "dotfiles/settings", true},
+        {"relative from a folder", "config/settings", "../dotfiles/settings", "dotfiles/settings",
+         true},
+        {"a link to a link", "settings", "middle", "dotfiles/settings", true},
+        {"to a file not made yet", "settings", "dotfiles/settings", "dotfiles/settings", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::create_directories(dir.path("dotfiles"));
+        std::filesystem::create_directories(dir.path("config"));
+        if (c.exists)
+            dir.write("dotfiles/settings", "old");
+        const std::string target = c.target[0] ? c.target : dir.path("dotfiles/settings");
+        if (target == "middle") {
+            std::filesystem::create_symlink("dotfiles/settings", dir.path("middle"));
+        }
+        std::filesystem::create_symlink(target, dir.path(c.link));
+        ASSERT_TRUE(writeFileAtomically(dir.path(c.link), "new"));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path(c.link)));
+        EXPECT_EQ(std::filesystem::read_symlink(dir.path(c.link)), target);
+        EXPECT_EQ(readBytes(dir.path(c.replacedFile)), "new");
+        EXPECT_EQ(entries(dir.path("dotfiles")), 1u);
+    }
+    TempDir dir;
+    std::filesystem::create_symlink("loop", dir.path("loop"));
+    EXPECT_FALSE(writeFileAtomically(dir.path("loop"), "new"));
 }
 
 TEST(AtomicFileTest, MakesNestedFoldersButNotThroughAFile)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,9 @@ std::string resource(const QString& name)
 }
 
 // A user's home of its own, with the XDG variables pointing into it, for one test or one case.
+// The system's folders are private too: its data holds the system's MIME database and nothing
+// else, so that what the desktop's tools answer does not depend on the programs installed on the
+// machine.
 class PrivateDesktop {
     TempDir dir;
 
@@ -45,19 +49,62 @@ public:
     const std::string home = dir.path("home");
     const std::string data = home + "/.local/share";
     const std::string config = home + "/.config";
+    const std::string systemData = dir.path("system/share");
+    const std::string systemConfig = dir.path("system/etc/xdg");
     const std::string icon = data + "/icons/hicolor/32x32/apps/" + kDesktopId + ".png";
     const std::string entry = data + "/applications/" + kDesktopId + ".desktop";
     const std::string package = data + "/mime/packages/" + kDesktopId + ".xml";
     const std::string list = config + "/mimeapps.list";
 
-    // A desktop tool's output (its standard output, trimmed). On a desktop that xdg-utils does
-    // not recognise, as under Xvfb, it answers with its generic code.
+    PrivateDesktop()
+    {
+        std::filesystem::create_directories(systemData);
+        std::filesystem::create_directories(systemConfig);
+        std::filesystem::create_directory_symlink("/usr/share/mime", systemData + "/mime");
+    }
+
+    // A program at `path` that writes its first argument to `record`, as a viewer would open it.
+    static void makeRecorder(const std::string& path, const std::string& record)
+    {
+        writeFile(path, "#!/bin/sh\nprintf '%s' \"$1\" > '" + record + "'\n");
+        std::filesystem::permissions(path,
+                                     std::filesystem::perms::owner_all
+                                         | std::filesystem::perms::group_read
+                                         | std::filesystem::perms::others_read);
+    }
+
+    // Another viewer installed for text/x-nfo and made the system's default for it, as a
+    // distribution's NFO viewer is.
+    void installOtherViewer(const std::string& program) const
+    {
+        writeFile(systemData + "/applications/other-viewer.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Other\nExec=" + program
+                      + " %f\nMimeType=text/x-nfo;text/plain;\n");
+        writeFile(systemConfig + "/mimeapps.list",
+                  "[Default Applications]\ntext/x-nfo=other-viewer.desktop\n");
+        tool("update-desktop-database", {QString::fromStdString(systemData + "/applications")});
+    }
+
+    // The environment of a desktop tool: a desktop that xdg-utils does not recognise (a plain
+    // window manager, as under Xvfb), where it answers with its generic code, and no session bus.
+    static QProcessEnvironment toolEnvironment()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION",
+                                 "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        // xdg-open looks up the file's type only on a display; none is opened here.
+        if (!environment.contains(QStringLiteral("DISPLAY")))
+            environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+        return environment;
+    }
+
+    // A desktop tool's output (its standard output and errors, trimmed).
     static std::string tool(const QString& program, const QStringList& arguments)
     {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("X-Generic"));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(toolEnvironment());
         process.start(program, arguments);
         EXPECT_TRUE(process.waitForFinished(30'000)) << program.toStdString();
         const QByteArray errors = process.readAllStandardError();
@@ -69,7 +116,23 @@ private:
     const ScopedVariable homeVariable{"HOME", home};
     const ScopedVariable dataVariable{"XDG_DATA_HOME", data};
     const ScopedVariable configVariable{"XDG_CONFIG_HOME", config};
+    const ScopedVariable dataDirsVariable{"XDG_DATA_DIRS", systemData};
+    const ScopedVariable configDirsVariable{"XDG_CONFIG_DIRS", systemConfig};
 };
+
+// What a launcher started for `file`: the first argument that a recorder (makeRecorder) was
+// given, once it has written it; empty when nothing came within ten seconds.
+std::string startedWith(const std::string& record)
+{
+    for (int waited = 0; waited < 10'000; waited += 20) {
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(record, missing);
+        if (!missing && size > 0)
+            return readBytes(record);
+        QTest::qWait(20);
+    }
+    return {};
+}
 
 class RegistrationTest : public testing::Test {
 protected:
@@ -112,6 +175,11 @@ TEST_F(RegistrationTest, AfterOneCloseTheDesktopOpensReleaseFilesWithTheViewer)
     EXPECT_EQ(desktop.tool("xdg-mime", {"query", "default", "text/x-nfo"}),
               std::string(kDesktopId) + ".desktop");
     EXPECT_EQ(desktop.tool("desktop-file-validate", {QString::fromStdString(desktop.entry)}), "");
+    // File managers show the files with the program's icon, the one the registration installs.
+    const std::string icons = desktop.tool(
+        "gio", {"info", "-a", "standard::icon", QString::fromStdString(files.path("a.nfo"))});
+    EXPECT_NE(icons.find(std::string("standard::icon: ") + kDesktopId + ","), std::string::npos)
+        << icons;
 
     std::string expectedList = mine;
     expectedList.replace(expectedList.find("other.desktop"), 13,
@@ -150,11 +218,111 @@ TEST_F(RegistrationTest, AClosedFromANewPlaceOpensFilesWithTheProgramThere)
 {
     const std::string icon = resource(":/ostrane.png");
     const std::string package = resource(QStringLiteral(":/%1.xml").arg(kDesktopId));
-    writeFileTypeRegistration({"/opt/old place/ostrane", icon, package});
-    writeFileTypeRegistration({"/home/me/new place/ostrane", icon, package});
-    EXPECT_EQ(readBytes(desktop.entry), desktopEntry("/home/me/new place/ostrane"));
+    TempDir places;
+    const std::string record = places.path("started");
+    const std::string oldPlace = places.path("old place/ostrane");
+    const std::string newPlace = places.path("new/ostrane");
+    PrivateDesktop::makeRecorder(oldPlace, record + ".old");
+    PrivateDesktop::makeRecorder(newPlace, record);
+    writeFileTypeRegistration({oldPlace, icon, package});
+    writeFileTypeRegistration({newPlace, icon, package});
+    EXPECT_EQ(readBytes(desktop.entry), desktopEntry(newPlace));
     EXPECT_EQ(desktop.tool("xdg-mime", {"query", "default", "text/x-nfo"}),
               std::string(kDesktopId) + ".desktop");
+    const std::string file = places.write("a.nfo", "x");
+    desktop.tool("xdg-open", {QString::fromStdString(file)});
+    EXPECT_EQ(startedWith(record), file);
+    EXPECT_FALSE(std::filesystem::exists(record + ".old"));
+}
+
+// A path is written in Exec as it is only when every launcher runs it so; any other goes through
+// a link of the program's own. Each launcher must then start this program, and nothing else.
+TEST_F(RegistrationTest, EveryLauncherStartsTheProgramWhereverItLives)
+{
+    const std::string icon = resource(":/ostrane.png");
+    const std::string package = resource(QStringLiteral(":/%1.xml").arg(kDesktopId));
+    const struct {
+        const char* name;
+        std::string folder;
+        bool asItIs; // Exec names the program's own path
+    } cases[] = {
+        {"plain", "bin", true},
+        {"blank", "my programs", false},
+        {"double quote", "say \"hi\"", false},
+        {"dollar", "$HOME", false},
+        {"percent", "100% %f", false},
+        {"backtick", "`touch injected`", false},
+        {"backslash", "back\\slash", false},
+        {"not UTF-8", "caf\xE9", false},
+        {"accents",
+         "T\xC3\xA9l\xC3\xA9"
+         "chargements",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PrivateDesktop row;
+        TempDir places;
+        const std::string record = places.path("started");
+        const std::string program = places.path(c.folder) + "/ostrane";
+        PrivateDesktop::makeRecorder(program, record);
+        // Another viewer stands ready in case the entry cannot be run, and the user's folder
+        // has a cache of entries by type, as other programs' installs leave.
+        row.installOtherViewer("/bin/true");
+        writeFile(row.data + "/applications/mimeinfo.cache",
+                  "[MIME Cache]\ntext/plain=other-viewer.desktop;\n");
+        writeFileTypeRegistration({program, icon, package});
+        const std::string exec = readBytes(row.entry);
+        EXPECT_EQ(exec.find("Exec=" + program + " %f\n") != std::string::npos, c.asItIs) << exec;
+
+        const std::string file = places.write("a file.nfo", "x");
+        const QString name = QString::fromStdString(file);
+        const struct {
+            const char* name;
+            QString program;
+            QStringList arguments;
+        } launchers[] = {
+            {"xdg-open", QStringLiteral("xdg-open"), {name}},
+            {"gio open", QStringLiteral("gio"), {QStringLiteral("open"), name}},
+        };
+        for (const auto& launcher : launchers) {
+            SCOPED_TRACE(launcher.name);
+            std::filesystem::remove(record);
+            row.tool(launcher.program, launcher.arguments);
+            EXPECT_EQ(startedWith(record), file);
+        }
+        EXPECT_FALSE(std::filesystem::exists("injected"));
+        // What "Open with" menus offer for the type.
+        const std::string offered = row.tool("gio", {"mime", "text/x-nfo"});
+        const std::size_t registered = offered.find("Registered applications:");
+        ASSERT_NE(registered, std::string::npos) << offered;
+        EXPECT_NE(offered.find(std::string(kDesktopId) + ".desktop", registered), std::string::npos)
+            << offered;
+    }
+}
+
+TEST_F(RegistrationTest, TheCloseWinsOverAnotherViewerInstalledForTheType)
+{
+    TempDir places;
+    const std::string file = places.write("a.nfo", "x");
+    PrivateDesktop::makeRecorder(places.path("other"), places.path("other started"));
+    desktop.installOtherViewer(places.path("other"));
+    desktop.tool("xdg-open", {QString::fromStdString(file)});
+    ASSERT_EQ(startedWith(places.path("other started")), file) << "the other viewer is not set up";
+
+    const std::string program = places.path("ostrane");
+    PrivateDesktop::makeRecorder(program, places.path("started"));
+    writeFileTypeRegistration(
+        {program, resource(":/ostrane.png"), resource(QStringLiteral(":/%1.xml").arg(kDesktopId))});
+    for (const char* launcher : {"xdg-open", "gio"}) {
+        SCOPED_TRACE(launcher);
+        std::filesystem::remove(places.path("started"));
+        desktop.tool(launcher,
+                     launcher == std::string("gio")
+                         ? QStringList{QStringLiteral("open"), QString::fromStdString(file)}
+                         : QStringList{QString::fromStdString(file)});
+        EXPECT_EQ(startedWith(places.path("started")), file);
+    }
 }
 
 TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
@@ -178,6 +346,11 @@ TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
         {"MIME folder", [&](const PrivateDesktop& d) { return fileAt(d.data + "/mime"); }, nullptr,
          2},
         {"MIME database", [&](const PrivateDesktop& d) { return fileAt(d.data + "/mime/text"); },
+         nullptr, 3},
+        {"cache of entries by type",
+         [&](const PrivateDesktop& d) {
+             return fileAt(d.data + "/applications/mimeinfo.cache/in the way");
+         },
          nullptr, 3},
         {"update-mime-database missing", [](const PrivateDesktop&) { return std::string(); },
          "/nonexistent", 3},

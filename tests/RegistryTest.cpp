@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,7 +181,7 @@ TEST_F(RegistryTest, RefusedWritesLoseNothing)
         {"StoreIsTooLarge",
          [&] {
              writeStore("[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n\"Fond\"=dword:2\n");
-             std::filesystem::resize_file(store(), (std::uintmax_t{64} << 20) + 1);
+             std::filesystem::resize_file(store(), kLargestStore + 1);
          },
          store()},
     };
@@ -217,6 +219,75 @@ TEST_F(RegistryTest, RefusedWritesLoseNothing)
             EXPECT_EQ(filesIn(dir.path("config/ostrane")),
                       std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
         }
+    }
+}
+
+// Stores damaged into masses of lines, up to the largest that is read: the value is found and
+// written in place, every other byte kept.
+TEST_F(RegistryTest, ADamagedStoreOfAnyLinesIsReadAndWritten)
+{
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n";
+    const struct {
+        const char* name;
+        std::string line; // repeated to fill the store
+    } cases[] = {
+        {"line feeds", "\n"},         {"CR LF", "\r\n"},
+        {"comments", ";\n"},          {"keys", "[a]\n"},
+        {"values", key + "@=\"\"\n"}, {"lines that cannot be read", key + "\"x\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tail = key + "\"Fond\"=dword:00000002\n";
+        std::string bytes;
+        while (bytes.size() + c.line.size() + tail.size() <= kLargestStore)
+            bytes += c.line;
+        writeStore(bytes + tail);
+
+        Registry registry;
+        registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+        ASSERT_TRUE(registry.openKey("\\Software\\Pellvard\\Ostrane"));
+        EXPECT_EQ(registry.readInteger("fond"), 2);
+        registry.writeInteger("Fond", 1);
+        EXPECT_TRUE(readFile(store()) == bytes + key + "\"Fond\"=dword:00000001\n");
+    }
+}
+
+// Copies of the program closing at the same moment each keep the others' changes.
+TEST_F(RegistryTest, CopiesWritingTogetherLoseNothing)
+{
+    writeStore(kHeader);
+    constexpr int kCopies = 12;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char go;
+            [[maybe_unused]] const ssize_t got = ::read(start[0], &go, 1);
+            Registry registry;
+            registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+            registry.openKey("\\Software\\Pellvard\\Copy" + std::to_string(copy));
+            registry.writeInteger("Fond", copy);
+            ::_exit(0);
+        }
+        copies.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]); // all start at once
+    for (const pid_t child : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Registry registry;
+    registry.setRootKey(RootKey::HKEY_CURRENT_USER);
+    for (int copy = 0; copy < kCopies; ++copy) {
+        SCOPED_TRACE(copy);
+        ASSERT_TRUE(registry.openKey("\\Software\\Pellvard\\Copy" + std::to_string(copy)));
+        EXPECT_TRUE(registry.valueExists("Fond"));
     }
 }
 

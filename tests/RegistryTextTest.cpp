@@ -37,17 +37,28 @@ TEST_P(RegistryTextReadTest, ReadsTheValueAndWritesTheFileBackAsItWas)
 {
     const ReadCase& c = GetParam();
     const RegistryText text = RegistryText::parse(c.file);
-    const RegistryValue* found = text.findValue(kKey, "Fond");
-    if (c.expected) {
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(*found, *c.expected);
-    } else {
-        EXPECT_EQ(found, nullptr);
-    }
+    EXPECT_EQ(text.findValue(kKey, "Fond"), c.expected);
     EXPECT_TRUE(text.write() == c.file) << "the file did not come back as it was";
 }
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
+
+// Text of ASCII letters and "é" in UTF-16 LE, after its byte-order mark, as the registry editor
+// exports.
+std::string utf16(const std::string& text)
+{
+    std::string out = "\xFF\xFE";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\xC3\xA9") == 0) {
+            out += "\xE9"s + '\0';
+            ++i;
+        } else {
+            out += text[i];
+            out += '\0';
+        }
+    }
+    return out;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RegistryTextReadTest,
@@ -60,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n[" + kKey
                      + "]\r\n\"Fond\"=dword:00000101\r\n",
                  RegistryValue{"Fond", REG_DWORD, dword(0x101)}},
+        ReadCase{"Utf16", utf16(kHeader + kSection + "\"Fond\"=dword:00000002\r\n"),
+                 RegistryValue{"Fond", REG_DWORD, dword(2)}},
+        ReadCase{"Utf16Text", utf16(kSection + "\"Fond\"=\"\xC3\xA9t\xC3\xA9\"\r\n"),
+                 RegistryValue{"Fond", REG_SZ, "\xC3\xA9t\xC3\xA9"}},
+        ReadCase{"Utf16CutShortIsKeptAsBytes",
+                 utf16(kSection + "\"Fond\"=dword:00000002\r\n").substr(0, 9), std::nullopt},
+        ReadCase{"Utf16WithALoneSurrogateIsKeptAsBytes",
+                 utf16(kSection + "\"Fond\"=dword:00000002\r\n") + "\0\xDC"s, std::nullopt},
+        ReadCase{"HexContinuedAfterALoneCr", kSection + "\"Fond\"=hex:01,\\\r  02\n",
+                 RegistryValue{"Fond", REG_BINARY, "\x01\x02"}},
         ReadCase{"OtherLetterCaseKeepsItsSpelling",
                  "[hkey_current_user\\SOFTWARE\\PELLVARD\\ostrane]\n\"fOND\"=dword:00000002\n",
                  RegistryValue{"fOND", REG_DWORD, dword(2)}},
@@ -109,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\0\xFF\x01[\x80\"\n\r\r\n\xEF\xBB\xBF\"Fond\"=\0\n"s + kSection
                      + "\"Fond\"=dword:2\0\n"s,
                  std::nullopt},
-        ReadCase{"LoneCarriageReturnsAreNoLineEnds", kSection + "\"x\"=\"1\"\r\"Fond\"=dword:2\r",
-                 std::nullopt},
+        ReadCase{"LoneCarriageReturnsEndLines", kSection + "\"x\"=\"1\"\r\"Fond\"=dword:2\r",
+                 RegistryValue{"Fond", REG_DWORD, dword(2)}},
         ReadCase{"TenMegabyteValueBesideIt",
                  kSection + "\"Big\"=\"" + std::string(10 << 20, 'x') + "\"\n\"Fond\"=dword:2\n",
                  RegistryValue{"Fond", REG_DWORD, dword(2)}},
@@ -156,8 +177,8 @@ TEST_P(RegistryTextChangeTest, ChangesOnlyTheLinesOfTheValue)
     ASSERT_TRUE(text.setValue(c.key, c.value));
     EXPECT_EQ(text.write(), c.after);
     const RegistryText again = RegistryText::parse(text.write());
-    const RegistryValue* read = again.findValue(c.key, c.value.name);
-    ASSERT_NE(read, nullptr);
+    const std::optional<RegistryValue> read = again.findValue(c.key, c.value.name);
+    ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->type, c.value.type);
     EXPECT_EQ(read->data, c.value.data);
     EXPECT_EQ(again.keys(), text.keys());
@@ -171,6 +192,18 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, RegistryTextChangeTest,
     testing::Values(
         ChangeCase{"NewFile", "", kKey, kFond2, kHeader + kSection + "\"Fond\"=dword:00000002\n"},
+        ChangeCase{"Utf16KeepsItsEncoding",
+                   utf16(kHeader + kSection + "\"Fond\"=dword:00000001\n\"x\"=\"\xC3\xA9\"\n"),
+                   kKey, kFond2,
+                   utf16(kHeader + kSection + "\"Fond\"=dword:00000002\n\"x\"=\"\xC3\xA9\"\n")},
+        ChangeCase{"Utf16NewKey", utf16("Windows Registry Editor Version 5.00\r\n"), kKey, kFond2,
+                   utf16("Windows Registry Editor Version 5.00\r\n\r\n[" + kKey
+                         + "]\r\n\"Fond\"=dword:00000002\r\n")},
+        ChangeCase{"LoneCrLineEndsKept",
+                   "REGEDIT4\r\r[" + kKey + "]\r\"Fond\"=dword:1\r\"x\"=\"y\"", kKey, kFond2,
+                   "REGEDIT4\r\r[" + kKey + "]\r\"Fond\"=dword:00000002\r\"x\"=\"y\""},
+        ChangeCase{"NewKeyAfterLoneCrLines", "REGEDIT4\r; note", kKey, kFond2,
+                   "REGEDIT4\r; note\r\r[" + kKey + "]\r\"Fond\"=dword:00000002\r"},
         ChangeCase{"NewFileWithAByteOrderMark", "\xEF\xBB\xBF", kKey, kFond2,
                    "\xEF\xBB\xBF" + kHeader + kSection + "\"Fond\"=dword:00000002\n"},
         ChangeCase{"ReplacedInPlaceKeepingItsSpellingAndCrLf",
@@ -233,6 +266,13 @@ TEST(RegistryTextTest, RefusesWhatALineCannotHold)
     EXPECT_FALSE(text.setValue(kKey, {"Fo\nnd", REG_SZ, ""}));
     EXPECT_FALSE(text.setValue(kKey, {"Fond", REG_DWORD, "\x01\x02"}));
     EXPECT_EQ(text.write(), "; kept\n");
+
+    // UTF-16 cut short: ASCII lines would only damage it further.
+    const std::string cut = utf16(kSection + "\"Fond\"=dword:00000001\r\n").substr(0, 11);
+    RegistryText damaged = RegistryText::parse(cut);
+    EXPECT_FALSE(damaged.addKey(kKey));
+    EXPECT_FALSE(damaged.setValue(kKey, {"Fond", REG_DWORD, dword(2)}));
+    EXPECT_TRUE(damaged.write() == cut);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ protected:
     std::string storedFond() const
     {
         const RegistryText file = RegistryText::parse(readFile(store()));
-        const RegistryValue* fond = file.findValue(kKey, "Fond");
+        const std::optional<RegistryValue> fond = file.findValue(kKey, "Fond");
         if (!fond)
             return "none";
         if (fond->type != REG_DWORD)
@@ -74,7 +74,8 @@ protected:
 // the file, and leaves the key there.
 TEST_F(SchemeTest, TheStoredValueGivesTheScheme)
 {
-    const std::string big(10 << 20, 'x');
+    // Large, yet within the largest store that is read.
+    const std::string big(3 << 20, 'x');
     const struct {
         const char* name;
         std::optional<std::string> file; // none: no file at all
@@ -105,8 +106,8 @@ TEST_F(SchemeTest, TheStoredValueGivesTheScheme)
         {"garbage before the value",
          std::string("\x00\xFF\n\xFE\x80\n", 6) + kSection + "\"Fond\"=dword:2\n", "white"},
         {"key line without its bracket", "[" + kKey + "\n\"Fond\"=dword:00000002\n", "black"},
-        {"10 MB string as the value", kSection + "\"Fond\"=\"" + big + "\"\n", "black"},
-        {"10 MB value beside it", kSection + "\"Big\"=\"" + big + "\"\n\"Fond\"=dword:2\n",
+        {"3 MiB string as the value", kSection + "\"Fond\"=\"" + big + "\"\n", "black"},
+        {"3 MiB value beside it", kSection + "\"Big\"=\"" + big + "\"\n\"Fond\"=dword:2\n",
          "white"},
     };
     for (const auto& c : cases) {

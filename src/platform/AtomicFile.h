@@ -10,8 +10,15 @@ namespace ostrane {
 bool makeFolders(const std::string& folder);
 
 // Replaces the file's content with `bytes` so that readers see the old file or the new one,
-// never a part: a temporary file in the same folder, flushed to disk, renamed over the old one.
-// A new file gets mode 0644. False when any step fails; no temporary file is left behind.
+// never a part: a file without a name in the same folder (O_TMPFILE; a named temporary file
+// where the file system has none), flushed to disk, named and renamed over the old one at once.
+// A new file gets mode 0644. False when any step fails; no temporary file is left behind, even
+// by a program killed while it writes, but for the instant between naming and renaming. When
+// `path` is a symbolic link, the file it leads to is replaced and the link kept.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// Makes `path` a symbolic link to `target`, replacing what was there in one step (a link or a
+// file, not a folder). True when it is done, or the link already pointed there.
+bool replaceSymbolicLink(const std::string& path, const std::string& target);
 
 } // namespace ostrane

@@ -3,6 +3,8 @@
 #include "AppInfo.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FolderLock.h"
+#include "platform/LaunchPath.h"
 #include "platform/MimeAppsList.h"
 #include "platform/Process.h"
 #include "platform/UserFolders.h"
@@ -61,15 +63,23 @@ void writeFileTypeRegistration(const FileTypeRegistration& registration)
     // The icon before the entry that names it; the entry and the file type before the default
     // that points to them.
     writeInto(data + "/icons/hicolor/32x32/apps", id + ".png", registration.icon);
-    writeInto(data + "/applications", id + ".desktop", desktopEntry(registration.executable));
+    const std::string program = launchPath(registration.executable, data + "/ostrane/ostrane");
+    if (program.empty())
+        throw cannotSetData("");
+    writeInto(data + "/applications", id + ".desktop", desktopEntry(program));
     writeInto(data + "/mime/packages", id + ".xml", registration.mimePackage);
-    // The globs take effect only once the database is compiled again.
-    if (!runProgram({"update-mime-database", data + "/mime"}))
+    // The globs take effect only once the database is compiled again, and the programs offered
+    // for a type ("Open with") once the entries' cache is.
+    if (!runProgram({"update-mime-database", data + "/mime"})
+        || !runProgram({"update-desktop-database", "-q", data + "/applications"}))
         throw cannotSetData("");
 
     const std::string list = config + "/mimeapps.list";
+    if (!makeFolders(config))
+        throw cannotSetData("");
+    const FolderLock lock(list);
     std::string before;
-    if (!makeFolders(config) || !readSettingsFile(list, before)
+    if (!readSettingsFile(list, before)
         || !writeFileAtomically(list,
                                 withDefaultApplication(before, kNfoMimeType, id + ".desktop")))
         throw cannotSetData("");

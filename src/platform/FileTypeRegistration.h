@@ -13,10 +13,11 @@ struct FileTypeRegistration {
 };
 
 // Registers the program for the user, as the freedesktop.org desktops read it: the icon in the
-// hicolor theme, the desktop entry, the MIME package with a refresh of the user's MIME
-// database, and the default application in $XDG_CONFIG_HOME/mimeapps.list. Every file is
-// replaced atomically, in an order where stopping part-way never leaves a reference to
-// something not yet written.
+// hicolor theme, the desktop entry (starting the executable through a link of ours when its
+// path is one that launchers cannot run as it is, see launchPath), the MIME package,
+// refreshes of the user's MIME database and of the cache of entries by type, and the default
+// application in $XDG_CONFIG_HOME/mimeapps.list. Every file is replaced atomically, in an order
+// where stopping part-way never leaves a reference to something not yet written.
 //
 // Fails with "Echec à la définition des données pour ''" at the first step that cannot be done;
 // what was written before stays, nothing after it is written.

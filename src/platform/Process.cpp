@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <spawn.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,11 +11,13 @@ extern char** environ;
 
 namespace ostrane {
 
-std::string ownExecutablePath()
+namespace {
+
+std::string linkTarget(const std::string& link)
 {
     std::string path(256, '\0');
     for (;;) {
-        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+        const ssize_t length = ::readlink(link.c_str(), path.data(), path.size());
         if (length < 0)
             return {};
         // A result that fills the buffer may have been cut short.
@@ -23,6 +27,35 @@ std::string ownExecutablePath()
         }
         path.resize(path.size() * 2);
     }
+}
+
+bool isProgramFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
+}
+
+} // namespace
+
+std::string programFileBehind(const std::string& exeLink)
+{
+    std::string path = linkTarget(exeLink);
+    // The system marks a program file that was removed or replaced since it started; its path
+    // then names the file that took its place, if any (an upgrade, a rebuild).
+    constexpr std::string_view kDeleted = " (deleted)";
+    struct stat running {};
+    struct stat named {};
+    const bool stillThere = ::stat(exeLink.c_str(), &running) == 0
+        && ::stat(path.c_str(), &named) == 0 && running.st_dev == named.st_dev
+        && running.st_ino == named.st_ino;
+    if (!stillThere && path.ends_with(kDeleted))
+        path.resize(path.size() - kDeleted.size());
+    return isProgramFile(path) ? path : std::string();
+}
+
+std::string ownExecutablePath()
+{
+    return programFileBehind("/proc/self/exe");
 }
 
 bool runProgram(const std::vector<std::string>& arguments)

@@ -5,8 +5,12 @@
 
 namespace ostrane {
 
-// The full path of the running program's own file, as the system reports it (/proc/self/exe).
-// Empty when the system does not tell.
+// The full path that a running program's file has now, from its /proc/<pid>/exe link: when
+// the file was replaced since the program started, the path of the file in its place. Empty
+// when no program file is left at that path, or the system does not tell.
+std::string programFileBehind(const std::string& exeLink);
+
+// The same for this program (/proc/self/exe).
 std::string ownExecutablePath();
 
 // Runs the program named by the first argument, found through PATH, with the other arguments,

@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FolderLock.h"
 #include "platform/UserFolders.h"
 #include "text/Failure.h"
 
@@ -12,10 +13,6 @@
 namespace ostrane {
 
 namespace {
-
-// Far beyond any store this program writes; a larger file is left alone rather than read into
-// memory at every activation.
-constexpr std::size_t kLargestStore = std::size_t{64} << 20;
 
 // The file's bytes; empty when there is no file; nothing when there is one that cannot be read
 // (a folder, a FIFO, a device, too large, refused), which must then not be replaced either.
@@ -48,11 +45,10 @@ std::optional<std::string> readStore(const std::string& path)
     return bytes;
 }
 
-bool replaceStore(const std::string& path, const RegistryText& store)
+bool makeStoreFolder(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
-    return slash != std::string::npos && makeFolders(path.substr(0, slash))
-        && writeFileAtomically(path, store.write());
+    return slash != std::string::npos && makeFolders(path.substr(0, slash));
 }
 
 } // namespace
@@ -92,39 +88,54 @@ bool Registry::openKey(std::string_view path)
 
     if (storePath_.empty())
         storePath_ = userStorePath();
-    std::optional<std::string> bytes = storePath_.empty() ? std::nullopt : readStore(storePath_);
-    if (!bytes)
-        return false;
-    store_ = RegistryText::parse(*bytes);
-    if (!store_.hasKey(full)) {
-        RegistryText created = store_;
-        if (!created.addKey(full) || !replaceStore(storePath_, created))
+    // A store that cannot be held in memory counts as one that cannot be read: the program
+    // goes on without it, and the file keeps what it holds.
+    try {
+        std::optional<std::string> bytes = storePath_.empty() ? std::nullopt
+                                                              : readStore(storePath_);
+        if (!bytes)
             return false;
-        store_ = std::move(created);
+        store_ = RegistryText::parse(*bytes);
+        if (!store_.hasKey(full)) {
+            // Read again under the lock, so that a copy writing meanwhile loses nothing.
+            if (!makeStoreFolder(storePath_))
+                return false;
+            const FolderLock lock(storePath_);
+            bytes = readStore(storePath_);
+            if (!bytes)
+                return false;
+            RegistryText created = RegistryText::parse(*bytes);
+            if (!created.addKey(full) || !writeFileAtomically(storePath_, created.write()))
+                return false;
+            store_ = std::move(created);
+        }
+    } catch (const std::bad_alloc&) {
+        store_ = RegistryText();
+        return false;
     }
     key_ = std::move(full);
     return true;
 }
 
-const RegistryValue* Registry::find(std::string_view name) const
+std::optional<RegistryValue> Registry::find(std::string_view name) const
 {
-    return key_ ? store_.findValue(*key_, name) : nullptr;
+    return key_ ? store_.findValue(*key_, name) : std::nullopt;
 }
 
 bool Registry::valueExists(std::string_view name) const
 {
-    return find(name) != nullptr;
+    return find(name).has_value();
 }
 
 std::uint32_t Registry::getDataType(std::string_view name) const
 {
-    const RegistryValue* value = find(name);
+    const std::optional<RegistryValue> value = find(name);
     return value ? value->type : REG_NONE;
 }
 
 std::int32_t Registry::readInteger(std::string_view name) const
 {
-    const RegistryValue* value = find(name);
+    const std::optional<RegistryValue> value = find(name);
     if (!value || value->type != REG_DWORD)
         throw Failure("Type de données incorrect pour '" + std::string(name) + "'");
     std::uint32_t number = 0;
@@ -152,11 +163,15 @@ void Registry::write(RegistryValue value)
     // The file is read again, so that what another program changed since the key was opened
     // is kept too.
     const std::string name = value.name;
-    std::optional<std::string> bytes = key_ ? readStore(storePath_) : std::nullopt;
+    if (!key_ || !makeStoreFolder(storePath_))
+        throw cannotSetData(name);
+    const FolderLock lock(storePath_);
+    std::optional<std::string> bytes = readStore(storePath_);
     if (!bytes)
         throw cannotSetData(name);
     RegistryText updated = RegistryText::parse(*bytes);
-    if (!updated.setValue(*key_, std::move(value)) || !replaceStore(storePath_, updated))
+    if (!updated.setValue(*key_, std::move(value))
+        || !writeFileAtomically(storePath_, updated.write()))
         throw cannotSetData(name);
     store_ = std::move(updated);
 }

@@ -11,6 +11,10 @@ namespace ostrane {
 
 enum class RootKey { HKEY_CURRENT_USER };
 
+// The largest store that is read: far beyond what a person writes by hand, and small enough to
+// read at every activation. A larger file counts as unreadable and is left as it is.
+inline constexpr std::size_t kLargestStore = std::size_t{4} << 20;
+
 // Where the values of HKEY_CURRENT_USER are kept: $XDG_CONFIG_HOME/ostrane/HKEY_CURRENT_USER.reg
 // (~/.config when XDG_CONFIG_HOME is unset or not absolute), a file in the registry editor's
 // text format. Empty when neither that variable nor HOME gives a folder.
@@ -30,7 +34,7 @@ public:
     // Opens the key, creating it (in the file) when missing. A leading backslash starts the
     // path at the root, as does any path while no key is open; otherwise it goes on from the
     // open key. False when the file cannot be read, or the key is missing and cannot be
-    // written: values then count as absent, and writes fail.
+    // written, or is too large for memory: values then count as absent, and writes fail.
     bool openKey(std::string_view path);
     bool valueExists(std::string_view name) const;
     // REG_NONE for a value that does not exist.
@@ -44,7 +48,7 @@ public:
     void closeKey();
 
 private:
-    const RegistryValue* find(std::string_view name) const;
+    std::optional<RegistryValue> find(std::string_view name) const;
     void write(RegistryValue value);
 
     std::string storePath_;

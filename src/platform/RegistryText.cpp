@@ -9,6 +9,8 @@ namespace ostrane {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// The registry editor exports in UTF-16 LE with this mark.
+constexpr std::string_view kUtf16Bom = "\xFF\xFE";
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 // Long hex data is folded onto continuation lines, as the registry editor does, so that a
 // person can read the file.
@@ -68,15 +70,14 @@ struct PhysicalLine {
     std::size_t next; // where the following line starts
 };
 
+// Lines end in LF, CR LF or a lone CR, as the text view reads them.
 PhysicalLine lineAt(std::string_view bytes, std::size_t at)
 {
-    const std::size_t feed = bytes.find('\n', at);
-    if (feed == std::string_view::npos)
+    const std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
         return {bytes.substr(at), {}, bytes.size()};
-    const bool cr = feed > at && bytes[feed - 1] == '\r';
-    const std::size_t contentEnd = cr ? feed - 1 : feed;
-    return {bytes.substr(at, contentEnd - at), bytes.substr(contentEnd, feed + 1 - contentEnd),
-            feed + 1};
+    const std::size_t endSize = bytes.substr(end, 2) == "\r\n" ? 2 : 1;
+    return {bytes.substr(at, end - at), bytes.substr(end, endSize), end + endSize};
 }
 
 // Reads one value entry ("name"=data), which hex data may continue over further lines ending
@@ -270,12 +271,15 @@ std::string hexNumber(std::uint32_t number, int width)
     return digits;
 }
 
-// The entry's text, without its final line end; `lineEnd` goes inside folded hex data.
-std::string valueText(const RegistryValue& value, std::string_view lineEnd)
+bool isWellFormedUtf8(std::string_view text);
+
+// The entry's text, without its final line end; `lineEnd` goes inside folded hex data. In a
+// UTF-16 file a text is written as such only when it is UTF-8, which is how the file holds it.
+std::string valueText(const RegistryValue& value, std::string_view lineEnd, bool utf16)
 {
     std::string text = value.name.empty() ? "@" : quoted(value.name);
     text += '=';
-    if (value.type == REG_SZ && fitsOneLine(value.data))
+    if (value.type == REG_SZ && fitsOneLine(value.data) && (!utf16 || isWellFormedUtf8(value.data)))
         return text + quoted(value.data);
     if (value.type == REG_DWORD && value.data.size() == 4) {
         std::uint32_t number = 0;
@@ -302,6 +306,113 @@ std::string valueText(const RegistryValue& value, std::string_view lineEnd)
     return text;
 }
 
+void appendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Well-formed UTF-16 LE as UTF-8; nothing for anything else (an odd length, a lone surrogate),
+// which is then kept as bytes.
+std::optional<std::string> utf8FromUtf16(std::string_view bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    const auto unit = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])
+                                          | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    };
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        std::uint32_t c = unit(i);
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            return std::nullopt;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 4 > bytes.size() || unit(i + 2) < 0xDC00 || unit(i + 2) > 0xDFFF)
+                return std::nullopt;
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        }
+        appendUtf8(text, c);
+    }
+    return text;
+}
+
+void appendUtf16(std::string& out, std::uint32_t c)
+{
+    const auto unit = [&](std::uint32_t u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    };
+    if (c < 0x10000) {
+        unit(c);
+    } else {
+        unit(0xD800 + ((c - 0x10000) >> 10));
+        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+}
+
+// The well-formed UTF-8 character at `at`, and its length; a length of 0 for anything else
+// (overlong forms, surrogates, code points beyond U+10FFFF, a cut sequence).
+std::pair<std::uint32_t, std::size_t> characterAt(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const std::size_t length = lead < 0x80 ? 1
+        : lead >= 0xC2 && lead <= 0xDF     ? 2
+        : lead >= 0xE0 && lead <= 0xEF     ? 3
+        : lead >= 0xF0 && lead <= 0xF4     ? 4
+                                           : 0;
+    std::uint32_t c = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    bool formed = length != 0 && at + length <= text.size();
+    for (std::size_t k = 1; formed && k < length; ++k) {
+        formed = (byte(at + k) & 0xC0) == 0x80;
+        c = c << 6 | (byte(at + k) & 0x3F);
+    }
+    formed = formed && !(length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
+        && !(length == 4 && (c < 0x10000 || c > 0x10FFFF));
+    return {c, formed ? length : 0};
+}
+
+bool isWellFormedUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = characterAt(text, i).second;
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// UTF-8 as UTF-16 LE: the exact inverse of utf8FromUtf16; a byte that is not part of a
+// well-formed character becomes U+FFFD.
+std::string utf16FromUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, length] = characterAt(text, i);
+        appendUtf16(out, length ? c : 0xFFFD);
+        i += length ? length : 1;
+    }
+    return out;
+}
+
 bool writablePath(std::string_view path)
 {
     return !path.empty() && path.front() != '-' && fitsOneLine(path);
@@ -311,16 +422,27 @@ bool writablePath(std::string_view path)
 
 RegistryText RegistryText::parse(std::string_view bytes)
 {
-    RegistryText file;
-    if (bytes.substr(0, kBom.size()) == kBom) {
-        file.bom_ = kBom;
-        bytes.remove_prefix(kBom.size());
+    if (bytes.substr(0, kUtf16Bom.size()) == kUtf16Bom) {
+        if (std::optional<std::string> text = utf8FromUtf16(bytes.substr(kUtf16Bom.size())))
+            return indexed(std::string(kUtf16Bom), std::move(*text));
     }
+    const bool bom = bytes.substr(0, kBom.size()) == kBom;
+    if (bom)
+        bytes.remove_prefix(kBom.size());
+    return indexed(bom ? std::string(kBom) : std::string(), std::string(bytes));
+}
+
+RegistryText RegistryText::indexed(std::string bom, std::string text)
+{
+    RegistryText file;
+    file.bom_ = std::move(bom);
+    file.text_ = std::move(text);
+    const std::string_view bytes = file.text_;
     std::size_t section = kNoSection;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const PhysicalLine first = lineAt(bytes, at);
-        Line line;
+        Kind kind = Kind::Other;
         PhysicalLine last = first;
         const std::string_view content = trimmed(first.content);
         if (!content.empty() && content.front() == '[') {
@@ -330,27 +452,32 @@ RegistryText RegistryText::parse(std::string_view bytes)
             const bool closed = content.size() >= 2 && content.back() == ']';
             const std::string_view path = closed ? content.substr(1, content.size() - 2) : "";
             if (writablePath(path)) {
-                line.kind = Kind::Key;
-                line.key = path;
+                kind = Kind::Key;
                 section = file.lines_.size();
             }
         } else if (section != kNoSection && !content.empty()
                    && (content.front() == '"' || content.front() == '@')) {
             ValueReader reader(bytes, first);
-            if (std::optional<RegistryValue> value = reader.read()) {
-                line.kind = Kind::Value;
-                line.value = std::move(*value);
+            if (reader.read()) {
+                kind = Kind::Value;
                 last = reader.lastLine();
             }
         }
-        line.section = line.kind == Kind::Key ? kNoSection : section;
+        if (at == 0 && !first.end.empty())
+            file.newLineEnd_ = first.end;
+        const std::size_t lineSection = kind == Kind::Key ? kNoSection : section;
         const auto textEnd = static_cast<std::size_t>(last.content.data() - bytes.data())
             + last.content.size();
-        line.text = bytes.substr(at, textEnd - at);
-        line.end = last.end;
-        if (file.lines_.empty() && !line.end.empty())
-            file.newLineEnd_ = line.end;
-        file.lines_.push_back(std::move(line));
+        const auto endSize = static_cast<std::uint8_t>(last.end.size());
+        Line* previous = file.lines_.empty() ? nullptr : &file.lines_.back();
+        if (kind == Kind::Other && previous && previous->kind == Kind::Other
+            && previous->section == lineSection) {
+            // Lines that mean nothing to the store are one stretch of bytes.
+            previous->length = textEnd - previous->begin;
+            previous->endSize = endSize;
+        } else {
+            file.lines_.push_back({at, textEnd - at, lineSection, endSize, kind});
+        }
         at = last.next;
     }
     return file;
@@ -358,12 +485,23 @@ RegistryText RegistryText::parse(std::string_view bytes)
 
 std::string RegistryText::write() const
 {
-    std::string bytes = bom_;
-    for (const Line& line : lines_) {
-        bytes += line.text;
-        bytes += line.end;
-    }
-    return bytes;
+    return bom_ == kUtf16Bom ? bom_ + utf16FromUtf8(text_) : bom_ + text_;
+}
+
+std::string_view RegistryText::textOf(const Line& line) const
+{
+    return std::string_view(text_).substr(line.begin, line.length);
+}
+
+std::string_view RegistryText::keyOf(std::size_t section) const
+{
+    const std::string_view content = trimmed(textOf(lines_[section]));
+    return content.substr(1, content.size() - 2);
+}
+
+std::optional<RegistryValue> RegistryText::valueAt(const Line& line) const
+{
+    return ValueReader(text_, lineAt(text_, line.begin)).read();
 }
 
 std::vector<RegistryKey> RegistryText::keys() const
@@ -373,18 +511,20 @@ std::vector<RegistryKey> RegistryText::keys() const
     std::vector<std::map<std::string, std::size_t>> valueIndex;
     for (const Line& line : lines_) {
         if (line.kind == Kind::Key) {
-            if (keyIndex.emplace(foldedName(line.key), result.size()).second) {
-                result.push_back({line.key, {}});
+            const std::string_view path = keyOf(static_cast<std::size_t>(&line - lines_.data()));
+            if (keyIndex.emplace(foldedName(path), result.size()).second) {
+                result.push_back({std::string(path), {}});
                 valueIndex.emplace_back();
             }
         } else if (line.kind == Kind::Value) {
-            const std::size_t k = keyIndex.at(foldedName(lines_[line.section].key));
-            auto [it, added] = valueIndex[k].emplace(foldedName(line.value.name),
+            const std::size_t k = keyIndex.at(foldedName(keyOf(line.section)));
+            RegistryValue value = *valueAt(line);
+            auto [it, added] = valueIndex[k].emplace(foldedName(value.name),
                                                      result[k].values.size());
             if (added)
-                result[k].values.push_back(line.value);
+                result[k].values.push_back(std::move(value));
             else
-                result[k].values[it->second] = line.value;
+                result[k].values[it->second] = std::move(value);
         }
     }
     return result;
@@ -393,7 +533,7 @@ std::vector<RegistryKey> RegistryText::keys() const
 std::size_t RegistryText::lastSection(std::string_view key) const
 {
     for (std::size_t i = lines_.size(); i-- > 0;)
-        if (lines_[i].kind == Kind::Key && sameName(lines_[i].key, key))
+        if (lines_[i].kind == Kind::Key && sameName(keyOf(i), key))
             return i;
     return kNoSection;
 }
@@ -402,8 +542,8 @@ std::size_t RegistryText::effectiveLine(std::string_view key, std::string_view n
 {
     for (std::size_t i = lines_.size(); i-- > 0;) {
         const Line& line = lines_[i];
-        if (line.kind == Kind::Value && sameName(line.value.name, name)
-            && sameName(lines_[line.section].key, key))
+        if (line.kind == Kind::Value && sameName(keyOf(line.section), key)
+            && sameName(valueAt(line)->name, name))
             return i;
     }
     return kNoSection;
@@ -414,52 +554,66 @@ bool RegistryText::hasKey(std::string_view path) const
     return lastSection(path) != kNoSection;
 }
 
-const RegistryValue* RegistryText::findValue(std::string_view key, std::string_view name) const
+std::optional<RegistryValue> RegistryText::findValue(std::string_view key,
+                                                     std::string_view name) const
 {
     const std::size_t i = effectiveLine(key, name);
-    return i == kNoSection ? nullptr : &lines_[i].value;
+    return i == kNoSection ? std::nullopt : valueAt(lines_[i]);
 }
 
-void RegistryText::insertLine(std::size_t at, Line line)
+void RegistryText::splice(std::size_t from, std::size_t to, std::string_view replacement)
+{
+    std::string text;
+    text.reserve(text_.size() - (to - from) + replacement.size());
+    text.append(text_, 0, from).append(replacement).append(text_, to);
+    *this = indexed(std::move(bom_), std::move(text));
+}
+
+std::size_t RegistryText::insertionPoint(std::size_t at, std::string& prefix) const
 {
     // A last line without a line end gets one before anything follows it.
-    if (at > 0 && lines_[at - 1].end.empty())
-        lines_[at - 1].end = newLineEnd_;
-    line.end = newLineEnd_;
-    for (std::size_t i = at; i < lines_.size(); ++i)
-        if (lines_[i].section != kNoSection && lines_[i].section >= at)
-            ++lines_[i].section;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    if (at > 0 && lines_[at - 1].endSize == 0)
+        prefix = newLineEnd_;
+    return at < lines_.size() ? lines_[at].begin : text_.size();
+}
+
+bool RegistryText::damagedUtf16() const
+{
+    return bom_.empty() && text_.starts_with(kUtf16Bom);
 }
 
 bool RegistryText::addKey(std::string_view path)
 {
-    if (!writablePath(path))
+    if (!writablePath(path) || damagedUtf16())
         return false;
     if (hasKey(path))
         return true;
+    std::string lines;
+    const std::size_t at = insertionPoint(lines_.size(), lines);
+    bool blankBefore = false;
     if (lines_.empty()) {
-        insertLine(0, Line{Kind::Other, std::string(kHeader), {}, kNoSection, {}, {}});
+        lines.append(kHeader).append(newLineEnd_);
+    } else if (lines_.back().kind == Kind::Other) {
+        const std::string_view last = textOf(lines_.back());
+        const std::size_t end = last.find_last_of("\r\n");
+        blankBefore = trimmed(end == std::string_view::npos ? last : last.substr(end + 1)).empty();
     }
-    if (!trimmed(lines_.back().text).empty())
-        insertLine(lines_.size(), Line{Kind::Other, {}, {}, kNoSection, {}, {}});
-    // Appended rather than "[" + ... + "]", which GCC 12 wrongly warns may overlap (-Wrestrict).
-    std::string header;
-    header.append("[").append(path).append("]");
-    insertLine(lines_.size(),
-               Line{Kind::Key, std::move(header), {}, kNoSection, std::string(path), {}});
+    if (!blankBefore)
+        lines.append(newLineEnd_);
+    lines.append("[").append(path).append("]").append(newLineEnd_);
+    splice(at, at, lines);
     return true;
 }
 
 bool RegistryText::setValue(std::string_view key, RegistryValue value)
 {
     if (!fitsOneLine(value.name) || (value.type == REG_DWORD && value.data.size() != 4)
-        || !addKey(key))
+        || damagedUtf16() || !addKey(key))
         return false;
     if (const std::size_t i = effectiveLine(key, value.name); i != kNoSection) {
-        value.name = lines_[i].value.name;
-        lines_[i].text = valueText(value, newLineEnd_);
-        lines_[i].value = std::move(value);
+        value.name = valueAt(lines_[i])->name;
+        splice(lines_[i].begin, lines_[i].begin + lines_[i].length,
+               valueText(value, newLineEnd_, bom_ == kUtf16Bom));
         return true;
     }
     const std::size_t section = lastSection(key);
@@ -467,8 +621,10 @@ bool RegistryText::setValue(std::string_view key, RegistryValue value)
     for (std::size_t i = at; i < lines_.size() && lines_[i].section == section; ++i)
         if (lines_[i].kind == Kind::Value)
             at = i + 1;
-    Line line{Kind::Value, valueText(value, newLineEnd_), {}, section, {}, std::move(value)};
-    insertLine(at, std::move(line));
+    std::string line;
+    const std::size_t point = insertionPoint(at, line);
+    line.append(valueText(value, newLineEnd_, bom_ == kUtf16Bom)).append(newLineEnd_);
+    splice(point, point, line);
     return true;
 }
 

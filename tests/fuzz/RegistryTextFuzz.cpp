@@ -30,12 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<RegistryKey> keys = text.keys();
     require(RegistryText::parse(written).keys() == keys, "the written file reads the same");
 
+    // A file that starts as UTF-16 but is not is read, never written.
+    const bool damagedUtf16 = bytes.starts_with("\xFF\xFE") && text.write() == bytes
+        && !RegistryText(text).addKey("HKEY_CURRENT_USER");
     RegistryText rewritten = text;
     RegistryText fresh = RegistryText::parse("");
     for (const RegistryKey& key : keys) {
         require(fresh.addKey(key.path), "a key that was read can be written");
         for (const ostrane::RegistryValue& value : key.values) {
-            require(rewritten.setValue(key.path, value), "a value that was read can be rewritten");
+            require(rewritten.setValue(key.path, value) != damagedUtf16,
+                    "a value that was read can be rewritten, but in damaged UTF-16");
             require(fresh.setValue(key.path, value), "a value that was read can be written");
         }
     }
