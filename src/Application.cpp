@@ -3,11 +3,14 @@
 #include "report/ErrorBox.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 
 namespace ostrane {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The file types the dialog names come in French too.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     // Mapped from Qt's translations folder, not read: it costs start-up nothing measurable, and
     // every Qt text the user meets is French from the first frame on. Without it Qt speaks
     // English, which is no reason to stop the program.

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -228,6 +229,45 @@ TEST_F(Form1Test, TheFileDialogIsMadeWhenOuvrirIsFirstChosen)
     }
     EXPECT_TRUE(filter.startsWith("Fichiers NFO & DIZ")) << filter.toStdString();
     EXPECT_EQ(form.findChildren<QFileDialog*>().size(), 1);
+}
+
+TEST_F(Form1Test, TheFileDialogSpeaksFrenchWhateverTheLocale)
+{
+    // Qt's own texts come from its French translation, which the application object installs;
+    // the user's locale plays no part.
+    TForm1 form("");
+    QFileDialog* dialog = form.OpenDialog.dialog();
+    QStringList labels;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        labels += label->text();
+    QStringList buttons;
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        buttons += button->text().isEmpty() ? button->toolTip() : button->text();
+    QStringList menu;
+    for (const QAction* action : dialog->findChildren<QAction*>())
+        if (!action->text().isEmpty())
+            menu += action->text();
+    QStringList columns;
+    const auto* model = dialog->findChild<QFileSystemModel*>();
+    for (int column = 0; column < model->columnCount(); ++column)
+        columns += model->headerData(column, Qt::Horizontal).toString();
+
+    const struct {
+        const char* what;
+        const QStringList& seen;
+        QStringList french;
+    } parts[] = {
+        {"labels", labels, {"Voir dans :", "&Nom de fichier :", "Fichiers de type :"}},
+        {"buttons", buttons, {"&Ouvrir", "Annuler", "Dossier parent", "Vue détaillée"}},
+        {"context menu",
+         menu,
+         {"&Renommer", "Suppri&mer", "Afficher les fic&hiers cachés", "&Nouveau dossier"}},
+        {"columns", columns, {"Nom", "Taille", "Type", "Dernière modification"}},
+    };
+    for (const auto& part : parts)
+        for (const QString& text : part.french)
+            EXPECT_TRUE(part.seen.contains(text)) << part.what << " lack \"" << text.toStdString()
+                                                  << "\": " << part.seen.join(" | ").toStdString();
 }
 
 TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)

@@ -36,7 +36,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto& window = static_cast<QWidget&>(*watched);
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        // The window manager may frame the window without moving its client area: the first
+        // paint or activation that follows tells as well as a move.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint
+             || type == QEvent::WindowActivate)
             && frameKnown(window)) {
             place(window, area_);
             deleteLater();
