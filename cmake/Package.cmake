@@ -20,8 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OSTRANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${OSTRANE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Closing the window refreshes the user's MIME database with update-mime-database.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info")
+# Closing the window refreshes the user's MIME database with update-mime-database; Qt's own
+# texts (the file dialog, standard buttons) come in French from qtbase_fr, in Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, qt6-translations-l10n")
 # Qt's Wayland platform; without it Qt runs the program through X11 (XWayland on Wayland).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst

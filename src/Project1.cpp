@@ -1,7 +1,7 @@
+#include "AppInfo.h"
 #include "Application.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "platform/ErrorBox.h"
 
 #include <QIcon>
 

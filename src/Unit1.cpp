@@ -1,11 +1,12 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
-#include "platform/ErrorBox.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
 #include "platform/ReadDocument.h"
 #include "platform/Registry.h"
+#include "platform/WindowPlacement.h"
+#include "report/ErrorBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
     : Memo1(new TextView(this)),
       OpenDialog(this),
       PopupMenu1(new QMenu(this)),
-      firstArgument_(std::move(firstArgument)),
+      currentFile_(std::move(firstArgument)),
       headStart_(headStart)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
@@ -43,14 +44,10 @@ TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
     resize(815, 501);
-    // Centred on the desktop, but never with its caption above or left of the screen, where
-    // a window larger than the screen (at a high scale factor) could not be moved any more.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect desktop = screen->availableGeometry();
-        QRect client(QPoint(0, 0), size());
-        client.moveCenter(desktop.center());
-        move(std::max(client.left(), desktop.left()), std::max(client.top(), desktop.top()));
-    }
+    // Centred on the desktop; a window larger than the screen (at a high scale factor) keeps
+    // its caption on it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        centreByFrame(*this, screen->availableGeometry());
 
     OpenDialog.setFilters({{QStringLiteral("Fichiers NFO & DIZ "), {"*.nfo", "*.diz"}},
                            {QStringLiteral("Tous les fichiers"), {"*"}}});
@@ -136,7 +133,13 @@ void TForm1::Button1Click()
 {
     OpenDialog.execute();
     if (!OpenDialog.fileName().empty())
-        Memo1->setDocument(readDocument(OpenDialog.fileName()));
+        openFile(OpenDialog.fileName());
+}
+
+void TForm1::openFile(const std::string& path)
+{
+    Memo1->setDocument(readDocument(path));
+    currentFile_ = path;
 }
 
 void TForm1::Fondnoir1Click()
@@ -169,12 +172,12 @@ void TForm1::FormActivate()
     // The stored scheme comes before the file: a file that cannot be loaded must not leave the
     // window in the layout's black, which the next close would store over the user's choice.
     readScheme();
-    if (firstArgument_.empty())
+    if (currentFile_.empty())
         return;
     if (headStart && headStart->holdsDocument())
         Memo1->setDocument(headStart->takeDocument());
     else
-        Memo1->setDocument(readDocument(firstArgument_));
+        Memo1->setDocument(readDocument(currentFile_));
 }
 
 void TForm1::Apropos1Click()

@@ -66,6 +66,9 @@ protected:
 
 private:
     QAction* addMenuItem(const char* caption, void (TForm1::*handler)() = nullptr);
+    // Loads the file at `path` into the view; once it is shown, it is the file the activation
+    // reads again.
+    void openFile(const std::string& path);
     void runPendingActivation();
     void takeFocusBack();
     void readScheme();
@@ -74,7 +77,8 @@ private:
     // The background scheme while it is read or stored: 1 black, anything else white.
     std::uint8_t fond = 1;
 
-    const std::string firstArgument_;
+    // The file the activation reads again: the command-line one until another is opened.
+    std::string currentFile_;
     HeadStart* headStart_;
     std::function<Tform2&()> makeAboutBox_;
     Tform2* form2_ = nullptr;

@@ -2,7 +2,8 @@
 
 #include "AppInfo.h"
 #include "picture/JpegDecoder.h"
-#include "platform/ErrorBox.h"
+#include "platform/WindowPlacement.h"
+#include "report/ErrorBox.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -166,11 +167,8 @@ void Tform2::showEvent(QShowEvent* event)
         windowHandle()->setTransientParent(Form1_.windowHandle());
     // Centred on the screen every time it is shown.
     if (!event->spontaneous()) {
-        if (const QScreen* screen = Form1_.screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->geometry().center());
-            move(frame.topLeft());
-        }
+        if (const QScreen* screen = Form1_.screen())
+            centreByFrame(*this, screen->geometry());
     }
     QDialog::showEvent(event);
 }

@@ -1,10 +1,14 @@
-#include "platform/ErrorBox.h"
+#include "report/ErrorBox.h"
 
+#include "OwnAllocationFailure.h"
 #include "WidgetHelpers.h"
+#include "text/Document.h"
 #include "text/Failure.h"
+#include "view/TextView.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -122,40 +126,59 @@ TEST(ErrorBox, BelongsToTheShownWindowWhileNoneHasTheFocus)
     EXPECT_EQ(owner, &window);
 }
 
-// A widget whose key handler fails as a view's copy can: out of memory, or with a message.
-class FailingWidget : public QWidget {
+// Makes the program's next own allocation fail when `type` reaches `target`, after every filter
+// of Qt's and just before the widget's own handler runs.
+class FailOnEvent : public QObject {
 public:
-    std::function<void()> fail;
+    FailOnEvent(QObject* target, QEvent::Type type) : type_(type)
+    {
+        target->installEventFilter(this);
+    }
 
 protected:
-    void keyPressEvent(QKeyEvent*) override { fail(); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_) {
+            failNextOwnAllocation();
+            type_ = QEvent::None;
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
 };
 
-TEST(ErrorBox, EveryEventHandlerReportsItsFailureAndTheProgramGoesOn)
+TEST(ErrorBox, TheViewReportsAFailureInItsPaintOrKeyHandlerAndGoesOn)
 {
-    FailingWidget widget;
-    showActive(widget);
+    // In the checked build (scripts/test), a failure that unwound through Qt's frames to the
+    // application object stops the suite: here it must be caught in the view's handler itself.
+    TextView view;
+    view.setDocument(Document::fromFileBytes(std::string(200, '\xDB'), Document::kMaxCapacity));
+    view.resize(300, 200);
+    showActive(view);
+    view.selectAll();
     const struct {
         const char* name;
-        std::function<void()> fail;
+        QObject* target;
+        QEvent::Type type;
         std::function<void()> deliver;
-        QString shown;
     } cases[] = {
-        {"out of memory in a key handler", [] { throw std::bad_alloc(); },
-         [&] { QTest::keyClick(&widget, Qt::Key_C, Qt::ControlModifier); },
-         QString::fromUtf8("Mémoire insuffisante.")},
-        {"a failure in a key handler", [] { throw cannotOpen("/tmp/x"); },
-         [&] { QTest::keyClick(&widget, Qt::Key_Insert, Qt::ControlModifier); },
-         QStringLiteral("Impossible d'ouvrir le fichier /tmp/x.")},
+        {"a paint", view.viewport(), QEvent::Paint, [&] { view.viewport()->repaint(); }},
+        {"Ctrl+C", &view, QEvent::KeyPress,
+         [&] { QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier); }},
     };
     for (const auto& c : cases) {
-        widget.fail = c.fail;
-        EXPECT_EQ(boxShownBy(c.deliver).text, c.shown) << c.name;
+        SCOPED_TRACE(c.name);
+        const FailOnEvent failure(c.target, c.type);
+        EXPECT_EQ(boxShownBy(c.deliver).text, QString::fromUtf8("Mémoire insuffisante."));
     }
-    bool after = false;
-    widget.fail = [&] { after = true; };
-    QTest::keyClick(&widget, Qt::Key_A);
-    EXPECT_TRUE(after);
+    // The view goes on: it copies, and paints its blocks.
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(200, QChar(0x2588)));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, 100)); // no selection
+    view.viewport()->repaint();
+    EXPECT_TRUE(hasInk(grabbed(view.viewport()), QRect(0, 0, 4, 4)));
 }
 
 } // namespace

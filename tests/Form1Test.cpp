@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -87,16 +92,15 @@ TEST_F(Form1Test, OpensCentredWithItsCaptionOnTheScreen)
     showActive(form);
     const QRect desktop = form.screen()->availableGeometry();
     const QRect frame = form.frameGeometry();
-    // Where the window fits it is centred, give or take its frame; where it does not, its top
-    // or left edge, with the caption, stays on the screen, where it can still be grabbed.
-    const QSize margins = frame.size() - form.size();
+    // Where the window fits its frame is centred; where it does not, its top or left edge,
+    // with the caption, stays on the screen, where it can still be grabbed.
     if (frame.width() <= desktop.width()) {
-        EXPECT_LE(std::abs(frame.center().x() - desktop.center().x()), margins.width() + 1);
+        EXPECT_LE(std::abs(frame.center().x() - desktop.center().x()), 1);
     } else {
         EXPECT_EQ(frame.left(), desktop.left());
     }
     if (frame.height() <= desktop.height()) {
-        EXPECT_LE(std::abs(frame.center().y() - desktop.center().y()), margins.height() + 1);
+        EXPECT_LE(std::abs(frame.center().y() - desktop.center().y()), 1);
     } else {
         EXPECT_EQ(frame.top(), desktop.top());
     }
@@ -252,6 +256,45 @@ TEST_F(Form1Test, TheFileDialogIsMadeWhenOuvrirIsFirstChosen)
     EXPECT_EQ(form.findChildren<QFileDialog*>().size(), 1);
 }
 
+TEST_F(Form1Test, TheFileDialogSpeaksFrenchWhateverTheLocale)
+{
+    // Qt's own texts come from its French translation, which the application object installs;
+    // the user's locale plays no part.
+    TForm1 form("");
+    QFileDialog* dialog = form.OpenDialog.dialog();
+    QStringList labels;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        labels += label->text();
+    QStringList buttons;
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        buttons += button->text().isEmpty() ? button->toolTip() : button->text();
+    QStringList menu;
+    for (const QAction* action : dialog->findChildren<QAction*>())
+        if (!action->text().isEmpty())
+            menu += action->text();
+    QStringList columns;
+    const auto* model = dialog->findChild<QFileSystemModel*>();
+    for (int column = 0; column < model->columnCount(); ++column)
+        columns += model->headerData(column, Qt::Horizontal).toString();
+
+    const struct {
+        const char* what;
+        const QStringList& seen;
+        QStringList french;
+    } parts[] = {
+        {"labels", labels, {"Voir dans :", "&Nom de fichier :", "Fichiers de type :"}},
+        {"buttons", buttons, {"&Ouvrir", "Annuler", "Dossier parent", "Vue détaillée"}},
+        {"context menu",
+         menu,
+         {"&Renommer", "Suppri&mer", "Afficher les fic&hiers cachés", "&Nouveau dossier"}},
+        {"columns", columns, {"Nom", "Taille", "Type", "Dernière modification"}},
+    };
+    for (const auto& part : parts)
+        for (const QString& text : part.french)
+            EXPECT_TRUE(part.seen.contains(text)) << part.what << " lack \"" << text.toStdString()
+                                                  << "\": " << part.seen.join(" | ").toStdString();
+}
+
 TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)
 {
     const std::string started = dir.write("started.nfo", "started\n");
@@ -294,6 +337,85 @@ TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)
     form.Ouvrir1->trigger();
     EXPECT_EQ(offered, QString::fromStdString(chosen)); // the dialog shows the last name again
     EXPECT_EQ(shown(form), "chosen, then changed\r\n");
+}
+
+// Does `act` on the dialog until it closes, three times at most: while the name field's completion
+// list is open, the first key or click may only close the list, as it does for a person.
+void untilClosed(QFileDialog* dialog, const std::function<void()>& act)
+{
+    for (int i = 0; i < 3 && dialog->isVisible(); ++i) {
+        act();
+        QTest::qWait(50);
+    }
+}
+
+// A key as the keyboard gives it: to the open popup (the completion list) if there is one, else
+// to the widget with the focus in the dialog.
+void typeKey(QFileDialog* dialog, Qt::Key key)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target)
+        target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+    QTest::keyClick(target, key);
+}
+
+void clickButton(QFileDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+}
+
+TEST_F(Form1Test, NothingOfTheDialogStaysOnScreenOrHoldsTheKeyboardAfterItCloses)
+{
+    const std::string chosen = dir.write("chosen.nfo", "chosen\n");
+    dir.write("chosen-too.nfo", "x");
+    const auto doubleClickChosen = [&](QFileDialog* dialog) {
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QModelIndex file = model->index(QString::fromStdString(chosen));
+        if (list->model() != model)
+            file = static_cast<QAbstractProxyModel*>(list->model())->mapFromSource(file);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(file).center());
+    };
+    const struct {
+        const char* how;
+        std::function<void(QFileDialog*)> close;
+        const char* loaded;
+    } ways[] = {
+        {"Enter", [](QFileDialog* dialog) { typeKey(dialog, Qt::Key_Return); }, "chosen\r\n"},
+        {"Ouvrir", [](QFileDialog* dialog) { clickButton(dialog, QDialogButtonBox::Open); },
+         "chosen\r\n"},
+        {"a double click", doubleClickChosen, "chosen\r\n"},
+        {"Annuler", [](QFileDialog* dialog) { clickButton(dialog, QDialogButtonBox::Cancel); }, ""},
+        {"Escape", [](QFileDialog* dialog) { typeKey(dialog, Qt::Key_Escape); }, ""},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        TForm1 form("");
+        showActive(form);
+        const OnModal act([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(QString::fromStdString(dir.path("")));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            // Typed: the completion list offers the files the name begins.
+            QTest::keyClicks(name, QStringLiteral("chosen.nfo"));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+            untilClosed(dialog, [&] { way.close(dialog); });
+        });
+        form.Ouvrir1->trigger();
+        // What the folder's listing still finishes after the dialog closed must not bring the
+        // list back either.
+        QTest::qWait(300);
+        EXPECT_EQ(shown(form), way.loaded);
+        QStringList visible;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != &form)
+                visible += QString::fromUtf8(window->metaObject()->className());
+        EXPECT_TRUE(visible.isEmpty()) << visible.join(' ').toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    }
 }
 
 TEST_F(Form1Test, TheDialogOffersReleaseFilesWhateverTheirCaseThenEveryFile)

@@ -12,8 +12,10 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -186,15 +188,18 @@ TEST(AboutBoxMaking, TheBoxIsMadeWhenFirstOpenedThenKept)
     });
     showActive(Form1);
     EXPECT_EQ(made, 0);
+    QList<QRect> frames;
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE(time);
         Form1.Apropos1->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &*form2; }));
+        frames += form2->frameGeometry();
         form2->OKBtn->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Form1; }));
         EXPECT_TRUE(Form1.isEnabled());
     }
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(frames.first(), frames.last()) << "the box opens in the same place every time";
 }
 
 TEST_F(AboutBox, OpensCentredOverADisabledWindow)
@@ -249,6 +254,37 @@ TEST_F(AboutBox, EveryWayOfClosingHandsTheFocusBackAndActivatesTheWindowOnceMore
     }
 }
 
+TEST_F(AboutBox, TheActivationReadsAgainTheFileOpenedLastNotTheCommandLineOne)
+{
+    const std::string chosen = dir.write("chosen.nfo", "chosen\n");
+    {
+        const OnModal choose([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(chosen));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Form1.Ouvrir1->trigger();
+    }
+    ASSERT_EQ(shown(), "chosen\r\n");
+
+    // The command-line file changed on disk: it is not the one shown, and stays unread.
+    dir.write("release.nfo", "the command line's file, changed\n");
+    open();
+    form2.OKBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form1.isActiveWindow(); }));
+    EXPECT_EQ(shown(), "chosen\r\n");
+
+    // Changed, it is read again.
+    dir.write("chosen.nfo", "chosen, then changed\n");
+    open();
+    form2.OKBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form1.isActiveWindow(); }));
+    EXPECT_EQ(shown(), "chosen, then changed\r\n");
+}
+
 TEST_F(AboutBox, TheActivationRunsExactlyOnceAfterEachClose)
 {
     // A missing file makes each activation show one error box: the boxes count the runs.
@@ -299,6 +335,13 @@ TEST_F(AboutBox, TheAddressOpensAMailToItAndTheBoxStays)
     open();
     QTest::mouseClick(form2.Label5, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(desktop.opened.isEmpty()) << "only the address is a link";
+    // Pressed on the address, then released away from it (the label keeps the mouse meanwhile):
+    // the user changed their mind, and no mail opens.
+    for (const QPoint away : {QPoint(5, 40), QPoint(200, 5), QPoint(-3, 5)}) {
+        QTest::mousePress(form2.Label2, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(form2.Label2, Qt::LeftButton, {}, away);
+        EXPECT_TRUE(desktop.opened.isEmpty()) << "released at " << away.x() << "," << away.y();
+    }
     QTest::mouseClick(form2.Label2, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().toString(),

@@ -1,5 +1,7 @@
 #include "platform/FileOpenDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 
@@ -59,7 +61,13 @@ void FileOpenDialog::execute()
     QFileDialog* shown = dialog();
     if (!fileName_.empty())
         shown->selectFile(QFile::decodeName(QByteArray::fromStdString(fileName_)));
-    if (shown->exec() != QDialog::Accepted)
+    const int result = shown->exec();
+    // The name field's completion list is a window of its own, which closing the dialog leaves
+    // open, over the main window and holding the keyboard.
+    for (QCompleter* completer : shown->findChildren<QCompleter*>())
+        if (QWidget* list = completer->popup())
+            list->hide();
+    if (result != QDialog::Accepted)
         return;
     const QStringList chosen = shown->selectedFiles();
     if (!chosen.isEmpty())

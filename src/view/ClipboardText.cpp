@@ -1,5 +1,6 @@
 #include "view/ClipboardText.h"
 
+#include "report/ErrorBox.h"
 #include "text/Cp437.h"
 
 #include <QCoreApplication>
@@ -51,10 +52,10 @@ QVariant ClipboardText::retrieveData(const QString& mimeType, QMetaType type) co
         cp437ToUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
         return text;
     } catch (const std::bad_alloc&) {
-        // Asked by the window system on another program's behalf, with no handler of ours to
-        // fail: the program answers with nothing, and the failure goes to the event loop, where
-        // the one place that reports failures shows it. One paste may ask for the text in
-        // several formats in turn; the user hears of it once.
+        // Asked by the window system on another program's behalf, in the middle of Qt's own
+        // work: the program answers with nothing, and reports the failure once Qt's event loop
+        // comes back to it. One paste may ask for the text in several formats in turn; the user
+        // hears of it once.
         if (!failurePending_) {
             failurePending_ = true;
             QTimer::singleShot(
@@ -62,7 +63,7 @@ QVariant ClipboardText::retrieveData(const QString& mimeType, QMetaType type) co
                 [self = QPointer<const ClipboardText>(this), failure = std::current_exception()] {
                     if (self)
                         self->failurePending_ = false;
-                    std::rethrow_exception(failure);
+                    runHandler([&] { std::rethrow_exception(failure); });
                 });
         }
         return {};

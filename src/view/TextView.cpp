@@ -1,5 +1,6 @@
 #include "view/TextView.h"
 
+#include "report/ErrorBox.h"
 #include "text/Words.h"
 #include "view/CellComposer.h"
 #include "view/ClipboardText.h"
@@ -46,7 +47,7 @@ TextView::TextView(QWidget* parent)
         auto* action = new QAction(this);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, act);
+        connect(action, &QAction::triggered, this, [act] { runHandler(act); });
         addAction(action);
     };
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
@@ -54,6 +55,53 @@ TextView::TextView(QWidget* parent)
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { setZoom(zoom_ - 1); });
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { setZoom(1); });
     updateScrollBars();
+}
+
+// Qt enters the view through these overrides. Each runs its handler through runHandler, so that
+// a failure is reported where it happens and never unwinds through Qt's own frames.
+void TextView::paintEvent(QPaintEvent* event)
+{
+    runHandler([&] { onPaint(event); });
+}
+
+void TextView::resizeEvent(QResizeEvent* event)
+{
+    runHandler([&] { onResize(event); });
+}
+
+void TextView::scrollContentsBy(int dx, int dy)
+{
+    runHandler([&] { onScroll(dx, dy); });
+}
+
+void TextView::keyPressEvent(QKeyEvent* event)
+{
+    runHandler([&] { onKeyPress(event); });
+}
+
+void TextView::mousePressEvent(QMouseEvent* event)
+{
+    runHandler([&] { onMousePress(event); });
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* event)
+{
+    runHandler([&] { onMouseMove(event); });
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    runHandler([&] { onMouseRelease(event); });
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    runHandler([&] { onDoubleClick(event); });
+}
+
+void TextView::wheelEvent(QWheelEvent* event)
+{
+    runHandler([&] { onWheel(event); });
 }
 
 bool TextView::setDocument(Document document)
@@ -152,13 +200,13 @@ void TextView::scrollBy(QScrollBar* bar, std::int64_t steps)
     bar->setValue(static_cast<int>(value));
 }
 
-void TextView::resizeEvent(QResizeEvent* event)
+void TextView::onResize(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
 }
 
-void TextView::scrollContentsBy(int dx, int dy)
+void TextView::onScroll(int dx, int dy)
 {
     // A few lines up or down move the pixels already shown, and only the lines that come into
     // view are painted. Whole device pixels per cell are needed for that, so at a fractional
@@ -204,7 +252,7 @@ bool findPixelsInPlace(QPainter& painter, qreal ratio, QRect& area, PixelTarget&
 
 } // namespace
 
-void TextView::paintEvent(QPaintEvent* event)
+void TextView::onPaint(QPaintEvent* event)
 {
     QWidget* port = viewport();
     const qreal ratio = port->devicePixelRatioF();
@@ -301,7 +349,7 @@ void TextView::copyTo(QClipboard::Mode mode) const
     QGuiApplication::clipboard()->setMimeData(new ClipboardText(document_, from, to), mode);
 }
 
-void TextView::keyPressEvent(QKeyEvent* event)
+void TextView::onKeyPress(QKeyEvent* event)
 {
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
@@ -337,7 +385,7 @@ void TextView::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void TextView::mousePressEvent(QMouseEvent* event)
+void TextView::onMousePress(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -346,7 +394,7 @@ void TextView::mousePressEvent(QMouseEvent* event)
     selecting_ = true;
 }
 
-void TextView::mouseMoveEvent(QMouseEvent* event)
+void TextView::onMouseMove(QMouseEvent* event)
 {
     if (!selecting_)
         return;
@@ -363,7 +411,7 @@ void TextView::mouseMoveEvent(QMouseEvent* event)
     select(anchor_, offsetAt(at));
 }
 
-void TextView::mouseReleaseEvent(QMouseEvent* event)
+void TextView::onMouseRelease(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !selecting_)
         return;
@@ -373,7 +421,7 @@ void TextView::mouseReleaseEvent(QMouseEvent* event)
         copyTo(QClipboard::Selection);
 }
 
-void TextView::mouseDoubleClickEvent(QMouseEvent* event)
+void TextView::onDoubleClick(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -385,7 +433,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event)
         copyTo(QClipboard::Selection);
 }
 
-void TextView::wheelEvent(QWheelEvent* event)
+void TextView::onWheel(QWheelEvent* event)
 {
     event->accept();
     // 120 is one notch of a wheel; finer wheels and touch pads add up to notches. Summed in 64

@@ -70,6 +70,17 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // What the event overrides above run, each through runHandler.
+    void onPaint(QPaintEvent* event);
+    void onResize(QResizeEvent* event);
+    void onScroll(int dx, int dy);
+    void onKeyPress(QKeyEvent* event);
+    void onMousePress(QMouseEvent* event);
+    void onMouseMove(QMouseEvent* event);
+    void onMouseRelease(QMouseEvent* event);
+    void onDoubleClick(QMouseEvent* event);
+    void onWheel(QWheelEvent* event);
+
     struct Cell {
         std::size_t line;
         std::uint64_t column;

@@ -1,4 +1,4 @@
-#include "platform/ErrorBox.h"
+#include "report/ErrorBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
