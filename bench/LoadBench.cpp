@@ -180,22 +180,30 @@ int main(int argc, char** argv)
         return 1;
 
     const TempDir folder;
+    enum class Kind { CrLf, Lf, Utf8 };
     struct Case {
         const char* name;
         std::size_t size;
-        ostrane::bench::LineEnds ends;
+        Kind kind;
     };
     constexpr std::size_t MiB = std::size_t{1} << 20;
     const Case cases[] = {
-        {"1MiB_crlf", 1 * MiB, ostrane::bench::LineEnds::CrLf},
-        {"1MiB_lf", 1 * MiB, ostrane::bench::LineEnds::Lf},
-        {"100MiB_crlf", 100 * MiB, ostrane::bench::LineEnds::CrLf},
-        {"100MiB_lf", 100 * MiB, ostrane::bench::LineEnds::Lf},
+        {"1MiB_crlf", 1 * MiB, Kind::CrLf},
+        {"1MiB_lf", 1 * MiB, Kind::Lf},
+        {"100MiB_crlf", 100 * MiB, Kind::CrLf},
+        {"100MiB_lf", 100 * MiB, Kind::Lf},
+        // The same lines written in UTF-8, which the loader turns into code page 437.
+        {"100MiB_utf8", 100 * MiB, Kind::Utf8},
     };
     std::vector<std::string> paths;
     for (const Case& c : cases) {
         paths.push_back(folder.path(std::string(c.name) + ".nfo"));
-        ostrane::bench::writeNfoText(paths.back(), c.size, c.ends);
+        if (c.kind == Kind::Utf8)
+            ostrane::bench::writeUtf8NfoText(paths.back(), c.size);
+        else
+            ostrane::bench::writeNfoText(paths.back(), c.size,
+                                         c.kind == Kind::CrLf ? ostrane::bench::LineEnds::CrLf
+                                                              : ostrane::bench::LineEnds::Lf);
     }
     std::vector<char> buffer(MiB);
     for (std::size_t i = 0; i < paths.size(); ++i) {
