@@ -63,6 +63,10 @@ TEST(Document, IndexesLines)
     EXPECT_EQ(doc.line(3), "four");
     EXPECT_EQ(doc.line(4), ""); // after the last break
     EXPECT_EQ(doc.lineStart(3), 12u);
+    // "one\r\ntwo\r\n\r\nfour\r\n": each byte's line, breaks included, and the end's.
+    const std::size_t lineOfEach[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 3, 3, 4};
+    for (std::size_t offset = 0; offset < std::size(lineOfEach); ++offset)
+        EXPECT_EQ(doc.lineOf(offset), lineOfEach[offset]) << "offset " << offset;
     EXPECT_EQ(doc.width(), 4u);
 
     const Document empty;

@@ -51,6 +51,15 @@ Document Document::fromFileBytes(std::string_view bytes, std::size_t capacity)
     return builder.finish();
 }
 
+std::size_t Document::lineOf(std::size_t offset) const
+{
+    const std::uint32_t* const first = starts_.data();
+    const std::uint32_t* const after =
+        std::partition_point(first + 1, first + starts_.size(),
+                             [&](std::uint32_t start) { return (start & kOffsetMask) <= offset; });
+    return static_cast<std::size_t>(after - first) - 1;
+}
+
 std::string_view Document::line(std::size_t line) const
 {
     const std::size_t start = lineStart(line);

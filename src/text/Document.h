@@ -30,6 +30,8 @@ public:
     // Lines are separated by CR LF; text ending in a line break has an empty last line.
     std::size_t lineCount() const { return starts_.size(); }
     std::size_t lineStart(std::size_t line) const { return starts_[line] & kOffsetMask; }
+    // The line that holds the byte at `offset` (the last line for the text's end).
+    std::size_t lineOf(std::size_t offset) const;
     // The line's bytes, without its line break.
     std::string_view line(std::size_t line) const;
     bool lineHasTabs(std::size_t line) const { return (starts_[line] & kTabFlag) != 0; }

@@ -82,24 +82,45 @@ Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart)
         step.written = out;
         step.refused = refused;
         step.zero = zero;
+        step.multiByte = out != in; // every such character, and the mark, shortens the text
         return step;
     };
     if (atStart && count >= 3 && std::memcmp(p, kUtf8Bom, 3) == 0) {
         in = 3;
-        step.multiByte = true;
     }
     while (in < count) {
-        if (in + 16 <= count && printable16(p + in)) {
-            if (out != in)
-                std::memmove(p + out, p + in, 16);
-            in += 16;
-            out += 16;
-            continue;
-        }
         const unsigned char lead = p[in];
         unsigned char byte;
         std::size_t length;
-        if (lead < 0x80) {
+        if (lead == 0xE2 && count - in >= 3) {
+            // Box drawing, blocks, shades and the pictures: the bulk of UTF-8 text art, in runs.
+            unsigned char refused = 0;
+            do {
+                const unsigned char second = p[in + 1];
+                const unsigned char third = p[in + 2];
+                const unsigned char converted = table.e2[(second & 0x3F) << 6 | (third & 0x3F)];
+                refused = static_cast<unsigned char>(((second ^ 0x80) | (third ^ 0x80)) & 0xC0)
+                    | static_cast<unsigned char>(converted == 0);
+                if (refused)
+                    break;
+                p[out++] = converted;
+                in += 3;
+            } while (count - in >= 3 && p[in] == 0xE2);
+            if (refused)
+                return stop(true, false);
+            continue;
+        } else if (lead >= 0x20 && lead < 0x7F) {
+            // A run of printable ASCII, 16 bytes at a time where it is long.
+            while (count - in >= 16 && printable16(p + in)) {
+                if (out != in)
+                    std::memmove(p + out, p + in, 16);
+                in += 16;
+                out += 16;
+            }
+            while (in < count && p[in] >= 0x20 && p[in] < 0x7F)
+                p[out++] = p[in++];
+            continue;
+        } else if (lead < 0x80) {
             byte = table.low[lead];
             if (byte == 0)
                 return stop(lead != 0, lead == 0);
@@ -112,13 +133,10 @@ Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart)
             byte = table.low[(lead & 0x1F) << 6 | (p[in + 1] & 0x3F)];
             length = 2;
         } else if (lead == 0xE2) {
-            const std::size_t have = count - in;
-            if ((have > 1 && !continuation(p[in + 1])) || (have > 2 && !continuation(p[in + 2])))
+            // Fewer than three bytes left: the next piece completes the character.
+            if (count - in == 2 && !continuation(p[in + 1]))
                 return stop(true, false);
-            if (have < 3)
-                break;
-            byte = table.e2[(p[in + 1] & 0x3F) << 6 | (p[in + 2] & 0x3F)];
-            length = 3;
+            break;
         } else if (atStart && in == 0 && lead == 0xEF && count < 3
                    && std::memcmp(p, kUtf8Bom, count) == 0) {
             break; // the start of a byte order mark
@@ -131,7 +149,6 @@ Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart)
             return stop(true, false);
         p[out++] = byte;
         in += length;
-        step.multiByte = step.multiByte || length > 1;
     }
     return stop(false, false);
 }

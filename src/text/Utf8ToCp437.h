@@ -17,7 +17,8 @@ struct Utf8Step {
     bool refused = false;
     // The byte at `read` is a zero byte.
     bool zero = false;
-    // A character of more than one byte, or the byte order mark, was read.
+    // A character of more than one byte, or the byte order mark, was read: what was written
+    // differs from what was read.
     bool multiByte = false;
 };
 

@@ -3,6 +3,7 @@
 #include "text/Words.h"
 #include "view/ClipboardText.h"
 #include "view/Cp437Font.h"
+#include "view/FindBar.h"
 #include "view/GlyphRows.h"
 
 #include <QAction>
@@ -74,6 +75,7 @@ TextView::TextView(QWidget* parent, bool oemFontInstalled)
            [this] { setZoom(zoom_ + 1); });
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { setZoom(zoom_ - 1); });
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { setZoom(1); });
+    findBar_ = new FindBar(this);
     updateScrollBars();
 }
 
@@ -169,6 +171,34 @@ std::uint64_t TextView::firstColumn() const
     const std::uint64_t lastFirst = width > columns ? width - columns : 0;
     // The last step reaches the end exactly.
     return std::min(lastFirst, std::uint64_t(horizontalScrollBar()->value()) * columnsPerStep_);
+}
+
+std::size_t TextView::topLeftOffset() const
+{
+    const auto line = static_cast<std::size_t>(verticalScrollBar()->value());
+    if (line >= document_->lineCount())
+        return document_->text().size();
+    return document_->lineStart(line) + document_->offsetAt(line, firstColumn());
+}
+
+void TextView::showFound(std::size_t start, std::size_t end)
+{
+    select(start, end);
+    const QSizeF cell = cellSize();
+    const int covered = findBar_->isVisible() ? findBar_->height() : 0;
+    const auto rows = static_cast<std::size_t>(
+        std::max(1, static_cast<int>((viewport()->height() - covered) / cell.height())));
+    const auto columns = std::uint64_t(std::max(1, int(viewport()->width() / cell.width())));
+    const std::size_t line = document_->lineOf(start);
+    const std::uint64_t column = document_->columnAt(line, start - document_->lineStart(line));
+    const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
+    if (line < firstLine || line >= firstLine + rows)
+        verticalScrollBar()->setValue(clampToInt(line > rows / 2 ? line - rows / 2 : 0));
+    const std::uint64_t first = firstColumn();
+    const std::uint64_t width = end - start;
+    if (column < first || column + std::min(width, columns) > first + columns)
+        horizontalScrollBar()->setValue(
+            clampToInt((column > columns / 4 ? column - columns / 4 : 0) / columnsPerStep_));
 }
 
 void TextView::scrollBy(QScrollBar* bar, std::int64_t steps)

@@ -21,6 +21,8 @@ namespace ostrane {
 // The read-only view of code page 437 text: one fixed cell per byte, pictures drawn exactly,
 // no wrapping. It holds the only copy of the text it shows. Painting, scrolling and selecting
 // cost what is on screen, never the size of the text.
+class FindBar;
+
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(QColor background READ background WRITE setBackground)
@@ -62,6 +64,11 @@ public:
 
     // The first column shown, at the left edge.
     std::uint64_t firstColumn() const;
+    // The offset of the byte shown in the top left cell.
+    std::size_t topLeftOffset() const;
+    // Selects the bytes [start, end) and scrolls them into view when they are not in it, above
+    // the find field when it is open.
+    void showFound(std::size_t start, std::size_t end);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -111,6 +118,7 @@ private:
     bool selecting_ = false;
     QPoint wheelRemainder_;
     int zoomWheelRemainder_ = 0;
+    FindBar* findBar_;
 };
 
 } // namespace ostrane
