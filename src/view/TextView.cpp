@@ -9,12 +9,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUrl>
 
 #include <algorithm>
 #include <climits>
@@ -62,6 +64,7 @@ TextView::TextView(QWidget* parent, bool oemFontInstalled)
     // Reading only: no caret, the arrow pointer, and the focus only when clicked.
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setCursor(Qt::ArrowCursor);
+    viewport()->setMouseTracking(true); // links show under the pointer
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The zoom keys work wherever the focus is in the window, as in any viewer.
     const auto onKeys = [this](QList<QKeySequence> keys, auto act) {
@@ -85,6 +88,9 @@ bool TextView::setDocument(Document document)
         return false;
     document_ = std::make_shared<const Document>(std::move(document));
     anchor_ = cursor_ = 0;
+    hovered_.reset();
+    pressedLink_.reset();
+    viewport()->setCursor(Qt::ArrowCursor);
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -216,6 +222,8 @@ void TextView::resizeEvent(QResizeEvent* event)
 
 void TextView::scrollContentsBy(int dx, int dy)
 {
+    if (pointer_)
+        hoverAt(*pointer_);
     // A few lines up or down move the pixels already shown, and only the lines that come into
     // view are painted. Whole device pixels per cell are needed for that, so at a fractional
     // scale everything is painted again.
@@ -284,6 +292,7 @@ void TextView::paintEvent(QPaintEvent* event)
     PixelTarget target{};
     if (findPixelsInPlace(painter, ratio, area, target)) {
         composeCells(target, cell, area);
+        underlineHoveredLink(painter, cell);
         return;
     }
     if (frame_.size() != size)
@@ -300,6 +309,55 @@ void TextView::paintEvent(QPaintEvent* event)
     frame_.setDevicePixelRatio(ratio);
     painter.drawImage(QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio), frame_,
                       QRectF(area));
+    underlineHoveredLink(painter, cell);
+}
+
+void TextView::underlineHoveredLink(QPainter& painter, const CellGeometry& cell)
+{
+    if (!hovered_)
+        return;
+    const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
+    if (hovered_->line < firstLine)
+        return;
+    const Document& document = *document_;
+    const std::uint64_t first = firstColumn();
+    const std::uint64_t from = document.columnAt(hovered_->line, hovered_->link.start);
+    const std::uint64_t to = document.columnAt(hovered_->line, hovered_->link.end);
+    if (to <= first)
+        return;
+    // A line of the text's colour along the bottom of the link's cells, a device pixel for
+    // every 16 of the cell's height.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const int thickness = std::max(1, cell.height / 16);
+    const qreal bottom = static_cast<qreal>(hovered_->line - firstLine + 1) * cell.height;
+    const qreal left = static_cast<qreal>(std::max(from, first) - first) * cell.width;
+    const qreal right = static_cast<qreal>(to - first) * cell.width;
+    painter.fillRect(QRectF(left / ratio, (bottom - thickness) / ratio, (right - left) / ratio,
+                            thickness / ratio),
+                     textColor_);
+}
+
+void TextView::hoverAt(QPointF point)
+{
+    pointer_ = point;
+    std::optional<HoveredLink> found;
+    const QSizeF cell = cellSize();
+    const double row = std::floor(point.y() / cell.height());
+    const std::size_t line = static_cast<std::size_t>(verticalScrollBar()->value())
+        + static_cast<std::size_t>(std::max(0.0, row));
+    if (row >= 0 && point.x() >= 0 && line < document_->lineCount()) {
+        const auto column = firstColumn() + static_cast<std::uint64_t>(point.x() / cell.width());
+        const std::size_t offset = document_->offsetAt(line, column);
+        if (std::optional<Link> link = linkAt(document_->line(line), offset))
+            found = HoveredLink{line, std::move(*link)};
+    }
+    const bool same = found.has_value() == hovered_.has_value()
+        && (!found || (found->line == hovered_->line && found->link.start == hovered_->link.start));
+    if (same)
+        return;
+    hovered_ = std::move(found);
+    viewport()->setCursor(hovered_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->update();
 }
 
 void TextView::composeCells(PixelTarget target, const CellGeometry& cell, QRect area)
@@ -444,10 +502,15 @@ void TextView::mousePressEvent(QMouseEvent* event)
     const std::size_t offset = offsetAt(event->position());
     select(event->modifiers() & Qt::ShiftModifier ? anchor_ : offset, offset);
     selecting_ = true;
+    pressedLink_.reset();
+    if (hovered_)
+        pressedLink_ = document_->lineStart(hovered_->line) + hovered_->link.start;
+    pressedAt_ = event->position();
 }
 
 void TextView::mouseMoveEvent(QMouseEvent* event)
 {
+    hoverAt(event->position());
     if (!selecting_)
         return;
     // Dragging past an edge scrolls towards it, a line or a column for each movement.
@@ -468,6 +531,16 @@ void TextView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !selecting_)
         return;
     selecting_ = false;
+    // A click that does not drag, on the link it was pressed on, opens it.
+    const bool dragged = (event->position() - pressedAt_).manhattanLength()
+        >= QApplication::startDragDistance();
+    if (pressedLink_ && hovered_ && !dragged
+        && *pressedLink_ == document_->lineStart(hovered_->line) + hovered_->link.start) {
+        pressedLink_.reset();
+        select(anchor_, anchor_);
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(hovered_->link.address)));
+        return;
+    }
     select(anchor_, offsetAt(event->position()));
     if (QGuiApplication::clipboard()->supportsSelection())
         copyTo(QClipboard::Selection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/Document.h"
+#include "text/Links.h"
 #include "view/GlyphAtlas.h"
 #include "view/GlyphRows.h"
 
@@ -100,6 +101,10 @@ private:
     void select(std::size_t anchor, std::size_t cursor);
     void selectWordAt(std::size_t offset);
     void copyTo(QClipboard::Mode mode) const;
+    // The link under the pointer at `point` (viewport coordinates): the hand pointer and an
+    // underline while it is there. Only the line under the pointer is read.
+    void hoverAt(QPointF point);
+    void underlineHoveredLink(QPainter& painter, const CellGeometry& cell);
 
     // Shared with the selections put on the clipboard, which read it when a program pastes.
     std::shared_ptr<const Document> document_;
@@ -119,6 +124,14 @@ private:
     QPoint wheelRemainder_;
     int zoomWheelRemainder_ = 0;
     FindBar* findBar_;
+    struct HoveredLink {
+        std::size_t line;
+        Link link;
+    };
+    std::optional<HoveredLink> hovered_;
+    std::optional<QPointF> pointer_;         // where the pointer is over the viewport
+    std::optional<std::size_t> pressedLink_; // the start of the link a press began on
+    QPointF pressedAt_;
 };
 
 } // namespace ostrane
