@@ -55,9 +55,15 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A local file dropped on the window is opened as "&Ouvrir" opens one (the first of
+    // several); anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QAction* addMenuItem(const char* caption, void (TForm1::*handler)() = nullptr);
+    // Loads `path` into the view; the view keeps its text when it cannot be read.
+    void openFile(const std::string& path);
     void runPendingActivation();
     void takeFocusBack();
     void readScheme();
