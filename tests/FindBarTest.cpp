@@ -78,8 +78,11 @@ TEST_F(FindBarTest, CtrlFOpensTheFieldAndEscapeGivesTheFocusBack)
     ASSERT_TRUE(bar->isVisible());
     EXPECT_TRUE(bar->hasFocus());
     EXPECT_EQ(bar->placeholderText(), QStringLiteral("Rechercher"));
-    // Over the bottom of the view.
+    // Over the bottom of the view, however large it becomes.
     EXPECT_EQ(bar->geometry().bottom(), view.viewport()->geometry().bottom());
+    view.resize(500, 420);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->geometry().bottom() == view.viewport()->geometry().bottom(); }));
     QTest::keyClick(bar, Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(view.hasFocus());

@@ -33,11 +33,12 @@ bool toCp437(const QString& typed, std::string& bytes)
 
 } // namespace
 
-FindBar::FindBar(TextView* view) : QLineEdit(view), view_(view)
+FindBar::FindBar(TextView* view) : QLineEdit(view), view_(view), port_(view->viewport())
 {
     setPlaceholderText(QStringLiteral("Rechercher"));
     hide();
-    view->installEventFilter(this);
+    // The viewport's size is final once it is resized itself, after the view's.
+    port_->installEventFilter(this);
     connect(this, &QLineEdit::textEdited, this, [this] { find(view_->topLeftOffset(), true); });
     connect(this, &QLineEdit::returnPressed, this, &FindBar::findNext);
     // Wherever the focus is in the window, as the zoom keys.
@@ -117,14 +118,14 @@ void FindBar::keyPressEvent(QKeyEvent* event)
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_ && event->type() == QEvent::Resize)
+    if (watched == port_ && event->type() == QEvent::Resize)
         place();
     return QLineEdit::eventFilter(watched, event);
 }
 
 void FindBar::place()
 {
-    const QRect port = view_->viewport()->geometry();
+    const QRect port = port_->geometry();
     const int width = std::min(port.width(), 30 * fontMetrics().averageCharWidth());
     const int height = sizeHint().height();
     setGeometry(port.left(), port.bottom() + 1 - height, width, height);

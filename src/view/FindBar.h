@@ -36,6 +36,7 @@ private:
     void place();
 
     TextView* view_;
+    QWidget* port_; // the view's viewport, which the field lies over
     bool notFound_ = false;
 };
 
