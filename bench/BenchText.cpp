@@ -1,5 +1,7 @@
 #include "BenchText.h"
 
+#include "text/Cp437.h"
+
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -86,6 +88,32 @@ void writeNfoText(const std::string& path, std::size_t size, LineEnds ends)
         written += count;
     }
     if (std::fclose(out) != 0)
+        throw std::runtime_error("cannot write " + path);
+}
+
+void writeUtf8NfoText(const std::string& path, std::size_t size)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+    Random random(0x0574A9E);
+    std::string line;
+    std::string utf8;
+    std::size_t written = 0;
+    for (;;) {
+        line.clear();
+        appendNfoLine(line, random);
+        line += "\r\n";
+        utf8.resize(utf8Size(line));
+        cp437ToUtf8(line, utf8.data());
+        if (written + utf8.size() > size)
+            break;
+        if (std::fwrite(utf8.data(), 1, utf8.size(), out) != utf8.size())
+            throw std::runtime_error("cannot write " + path);
+        written += utf8.size();
+    }
+    const std::string spaces(size - written, ' ');
+    if (std::fwrite(spaces.data(), 1, spaces.size(), out) != spaces.size() || std::fclose(out) != 0)
         throw std::runtime_error("cannot write " + path);
 }
 

@@ -14,6 +14,10 @@ enum class LineEnds { CrLf, Lf };
 // Written line by line, so making a 100 MiB file costs no 100 MiB of memory.
 void writeNfoText(const std::string& path, std::size_t size, LineEnds ends);
 
+// The same lines with CR LF ends, written in UTF-8 (every character one code page 437 shows),
+// whole lines up to `size` bytes, then spaces to make it `size`.
+void writeUtf8NfoText(const std::string& path, std::size_t size);
+
 // Dense block art `columns` wide and `lines` high with CR LF ends: runs of full, half and
 // shaded blocks and box pieces, no spaces, the worst a frame can hold.
 std::string makeDenseArt(int columns, int lines);

@@ -7,6 +7,7 @@
 
 #include "platform/ReadDocument.h"
 #include "text/Document.h"
+#include "text/Find.h"
 #include "text/LargeArray.h"
 
 #include <benchmark/benchmark.h>
@@ -126,6 +127,18 @@ void load(benchmark::State& state, const std::string& path)
     state.counters["lines"] = static_cast<double>(lines);
 }
 
+// Finding a word that is not there in the loaded text, from its start to its end and round.
+void findAbsent(benchmark::State& state, const std::string& path)
+{
+    const Document document = ostrane::readDocument(path);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(ostrane::findNext(document.text(), "Ostrane", 0));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(document.text().size()));
+}
+
 // The console table, then each file's loading speed beside its floors', from the medians.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -145,8 +158,9 @@ public:
     {
         constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
         ConsoleReporter::Finalize();
-        std::printf("\n%-12s %12s %12s %12s %11s %11s  %s\n", "file", "floor GiB/s", "fresh GiB/s",
-                    "load GiB/s", "load/floor", "load/fresh", "target: load/floor >= 0.5");
+        std::printf("\n%-12s %12s %12s %12s %11s %11s %11s  %s\n", "file", "floor GiB/s",
+                    "fresh GiB/s", "load GiB/s", "load/floor", "load/fresh", "find GiB/s",
+                    "target: load/floor >= 0.5");
         for (const auto& [name, floor] : medians_) {
             if (name.rfind("floor/", 0) != 0)
                 continue;
@@ -154,9 +168,9 @@ public:
             const double fresh = median("fresh_floor/" + file);
             const double loaded = median("load/" + file);
             const double ratio = loaded / floor;
-            std::printf("%-12s %12.2f %12.2f %12.2f %11.2f %11.2f  %s\n", file.c_str(),
+            std::printf("%-12s %12.2f %12.2f %12.2f %11.2f %11.2f %11.2f  %s\n", file.c_str(),
                         floor / kGiB, fresh / kGiB, loaded / kGiB, ratio, loaded / fresh,
-                        ratio >= 0.5 ? "met" : "MISSED");
+                        median("find/" + file) / kGiB, ratio >= 0.5 ? "met" : "MISSED");
         }
     }
 
@@ -180,22 +194,30 @@ int main(int argc, char** argv)
         return 1;
 
     const TempDir folder;
+    enum class Kind { CrLf, Lf, Utf8 };
     struct Case {
         const char* name;
         std::size_t size;
-        ostrane::bench::LineEnds ends;
+        Kind kind;
     };
     constexpr std::size_t MiB = std::size_t{1} << 20;
     const Case cases[] = {
-        {"1MiB_crlf", 1 * MiB, ostrane::bench::LineEnds::CrLf},
-        {"1MiB_lf", 1 * MiB, ostrane::bench::LineEnds::Lf},
-        {"100MiB_crlf", 100 * MiB, ostrane::bench::LineEnds::CrLf},
-        {"100MiB_lf", 100 * MiB, ostrane::bench::LineEnds::Lf},
+        {"1MiB_crlf", 1 * MiB, Kind::CrLf},
+        {"1MiB_lf", 1 * MiB, Kind::Lf},
+        {"100MiB_crlf", 100 * MiB, Kind::CrLf},
+        {"100MiB_lf", 100 * MiB, Kind::Lf},
+        // The same lines written in UTF-8, which the loader turns into code page 437.
+        {"100MiB_utf8", 100 * MiB, Kind::Utf8},
     };
     std::vector<std::string> paths;
     for (const Case& c : cases) {
         paths.push_back(folder.path(std::string(c.name) + ".nfo"));
-        ostrane::bench::writeNfoText(paths.back(), c.size, c.ends);
+        if (c.kind == Kind::Utf8)
+            ostrane::bench::writeUtf8NfoText(paths.back(), c.size);
+        else
+            ostrane::bench::writeNfoText(paths.back(), c.size,
+                                         c.kind == Kind::CrLf ? ostrane::bench::LineEnds::CrLf
+                                                              : ostrane::bench::LineEnds::Lf);
     }
     std::vector<char> buffer(MiB);
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -207,7 +229,8 @@ int main(int argc, char** argv)
              {benchmark::RegisterBenchmark(("floor/" + name).c_str(), floorPass, paths[i]),
               benchmark::RegisterBenchmark(("fresh_floor/" + name).c_str(), freshFloorPass,
                                            paths[i]),
-              benchmark::RegisterBenchmark(("load/" + name).c_str(), load, paths[i])}) {
+              benchmark::RegisterBenchmark(("load/" + name).c_str(), load, paths[i]),
+              benchmark::RegisterBenchmark(("find/" + name).c_str(), findAbsent, paths[i])}) {
             b->UseManualTime()->Unit(benchmark::kMillisecond);
             // The machine's timings wander from run to run; the median of three is steadier.
             b->Repetitions(3)->ReportAggregatesOnly(true);

@@ -10,13 +10,18 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QShowEvent>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace ostrane {
@@ -40,6 +45,7 @@ TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
       headStart_(headStart)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
@@ -140,6 +146,33 @@ void TForm1::openFile(const std::string& path)
 {
     Memo1->setDocument(readDocument(path));
     currentFile_ = path;
+}
+
+namespace {
+
+// The local file a drag carries first; none when its first item is not one.
+std::optional<std::string> droppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().isEmpty() || !data->urls().first().isLocalFile())
+        return std::nullopt;
+    return QFile::encodeName(data->urls().first().toLocalFile()).toStdString();
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const std::optional<std::string> path = droppedFile(event->mimeData());
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    runHandler([&] { openFile(*path); });
 }
 
 void TForm1::Fondnoir1Click()

@@ -63,11 +63,15 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A local file dropped on the window is opened as "&Ouvrir" opens one (the first of
+    // several); anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QAction* addMenuItem(const char* caption, void (TForm1::*handler)() = nullptr);
     // Loads the file at `path` into the view; once it is shown, it is the file the activation
-    // reads again.
+    // reads again. The view keeps its text when it cannot be read.
     void openFile(const std::string& path);
     void runPendingActivation();
     void takeFocusBack();

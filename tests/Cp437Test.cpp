@@ -53,7 +53,10 @@ TEST(Cp437, EveryByteHasItsOwnCharacter)
         const char32_t c = cp437ToUnicode(static_cast<unsigned char>(byte));
         EXPECT_EQ(seen.find(c), std::u32string::npos) << "byte " << byte;
         seen += c;
+        // And each character its byte back.
+        EXPECT_EQ(cp437ByteOf(c), byte) << "byte " << byte;
     }
+    EXPECT_EQ(cp437ByteOf(U'\u20AC'), 0); // €
 }
 
 // The conversions into memory of exactly the size they announce, as the clipboard allocates it.

@@ -3,11 +3,13 @@
 #include "TestFiles.h"
 #include "text/Failure.h"
 #include "text/LargeMemory.h"
+#include "text/Utf8ToCp437.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -61,6 +63,10 @@ TEST(Document, IndexesLines)
     EXPECT_EQ(doc.line(3), "four");
     EXPECT_EQ(doc.line(4), ""); // after the last break
     EXPECT_EQ(doc.lineStart(3), 12u);
+    // "one\r\ntwo\r\n\r\nfour\r\n": each byte's line, breaks included, and the end's.
+    const std::size_t lineOfEach[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 3, 3, 4};
+    for (std::size_t offset = 0; offset < std::size(lineOfEach); ++offset)
+        EXPECT_EQ(doc.lineOf(offset), lineOfEach[offset]) << "offset " << offset;
     EXPECT_EQ(doc.width(), 4u);
 
     const Document empty;
@@ -247,6 +253,78 @@ TEST(Document, FailsAsSoonAsTheWidenedTextPassesTheCapacity)
             Failure)
             << c.name;
         EXPECT_LE(taken, capacity) << c.name;
+    }
+}
+
+// Release notes written in UTF-8: the view holds the code page 437 text of their characters when
+// every one of them has a byte there, and the file's own bytes otherwise.
+TEST(Document, ReadsUtf8TextOfCodePageCharactersAsCodePage437)
+{
+    const struct {
+        const char* name;
+        std::string_view raw;
+        std::optional<std::string_view> cp437; // the text it stands for; none: its own bytes
+    } cases[] = {
+        {"box drawing", "╔═╗\r\n║█║\r\n╚═╝", "\xC9\xCD\xBB\r\n\xBA\xDB\xBA\r\n\xC8\xCD\xBC"},
+        {"latin-1 accents", "Café, à bientôt: ÉTÉ", "Caf\x82, \x85 bient\x93t: \x90T\x90"},
+        {"greek, math, pictures", "α≤π ☺♥⌂ ¶§", "\xE0\xF3\xE3 \x01\x03\x7F \x14\x15"},
+        {"byte order mark, ASCII", "\xEF\xBB\xBFplain", "plain"},
+        {"byte order mark alone", "\xEF\xBB\xBF", ""},
+        {"tabs and lone breaks", "\t═\n░\r▒", "\t\xCD\r\n\xB0\r\n\xB1"},
+        {"zero byte ends the text", std::string_view("═\0\xFF", 5), "\xCD"},
+        {"one character outside the code page", "╔═╗ 20 €", std::nullopt},
+        {"a character beyond U+FFFF", "═ 🙂", std::nullopt},
+        {"○ would be a tab", "═○", std::nullopt},
+        {"a control character", "═\x1A", std::nullopt},
+        {"lone continuation byte", "═\x80", std::nullopt},
+        {"overlong two-byte form", "═\xC1\xA9", std::nullopt},
+        {"overlong three-byte form", "═\xE0\x83\xA9", std::nullopt},
+        {"surrogate", "═\xED\xA0\x80", std::nullopt},
+        {"truncated at the end", "═\xE2\x95", std::nullopt},
+        {"truncated before a zero", std::string_view("═\xE2\0", 5), std::nullopt},
+        {"byte order mark, then code page 437", "\xEF\xBB\xBF\xB0\xB1", std::nullopt},
+        {"byte order mark past the start", "a\xEF\xBB\xBF", std::nullopt},
+        {"code page 437 valid as UTF-8 in its first bytes only", "\xC3\xA9 \xD5\xB5 x\xB0\xB1",
+         std::nullopt},
+        {"ASCII", "plain\ttext\r\n", std::nullopt},
+    };
+    std::mt19937 random(7);
+    for (const auto& c : cases) {
+        const std::string_view shown = c.cp437.value_or(c.raw);
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(c.name);
+            const Document doc = round == 0 ? documentOf(c.raw) : documentInPieces(c.raw, random);
+            expectSameDocument(doc, shown, round);
+        }
+    }
+}
+
+TEST(Document, Utf8AgreesWithThePlainRulesOnRandomText)
+{
+    // Characters of one to three bytes, tabs and breaks, their ends on and around the pieces'
+    // ends; now and then one byte that is not UTF-8 at any place, the start and the end
+    // included, after which the file must be its own bytes however much was taken as UTF-8.
+    // The long texts go past a tab mark's spacing and past many pieces.
+    const struct {
+        std::string_view utf8;
+        char cp437;
+    } alphabet[] = {{"a", 'a'},    {"\t", '\t'},  {"\r\n", '\r'}, {"\n", '\n'},
+                    {"é", '\x82'}, {"═", '\xCD'}, {"░", '\xB0'},  {"☺", '\x01'}};
+    std::mt19937 random(437);
+    for (int round = 0; round < 600; ++round) {
+        std::string raw;
+        std::string cp437;
+        const std::size_t characters = random() % (round % 10 == 0 ? 6000 : 300);
+        for (std::size_t i = 0; i < characters; ++i) {
+            const auto& pick = alphabet[random() % std::size(alphabet)];
+            raw += pick.utf8;
+            cp437 += pick.cp437 == '\r' ? std::string_view("\r\n")
+                                        : std::string_view(&pick.cp437, 1);
+        }
+        if (round % 3 == 0)
+            raw.insert(random() % (raw.size() + 1), 1, "\xB0\xE2\x80"[random() % 3]);
+        const bool utf8 = round % 3 != 0 && cp437.find_first_not_of("a\t\r\n") != std::string::npos;
+        expectSameDocument(documentInPieces(raw, random), utf8 ? cp437 : raw, round);
     }
 }
 

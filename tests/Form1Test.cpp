@@ -16,11 +16,14 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QUrl>
 
+#include <filesystem>
 #include <optional>
 
 namespace ostrane {
@@ -465,6 +468,81 @@ TEST_F(Form1Test, TheCloseCommandClosesTheWindow)
     showActive(form);
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Form1Test, ADroppedLocalFileIsOpenedAndAnythingElseRefused)
+{
+    const std::string first = dir.write("first.nfo", "first\n");
+    const std::string second = dir.write("second.nfo", "second\n");
+    const std::string folder = dir.path("folder");
+    std::filesystem::create_directory(folder);
+    const std::string missing = dir.path("missing.nfo");
+    const auto local = [](const std::string& path) {
+        return QUrl::fromLocalFile(QString::fromStdString(path));
+    };
+    const struct {
+        const char* name;
+        QList<QUrl> urls;
+        QString text;      // dragged text instead of addresses
+        bool accepted;     // the drop cursor says yes
+        std::string shown; // the view's text after the drop
+        QString error;     // the error box's text, if any
+    } cases[] = {
+        {"a file", {local(first)}, {}, true, "first\r\n", {}},
+        {"two files: the first", {local(second), local(first)}, {}, true, "second\r\n", {}},
+        {"a folder",
+         {local(folder)},
+         {},
+         true,
+         "second\r\n",
+         QString::fromStdString("Impossible d'ouvrir le fichier " + folder + ".")},
+        {"a file that cannot be read",
+         {local(missing)},
+         {},
+         true,
+         "second\r\n",
+         QString::fromStdString("Impossible d'ouvrir le fichier " + missing + ".")},
+        {"a web address", {QUrl("https://example.org/x.nfo")}, {}, false, "second\r\n", {}},
+        {"a web address, then a file",
+         {QUrl("https://example.org/x.nfo"), local(first)},
+         {},
+         false,
+         "second\r\n",
+         {}},
+        {"text", {}, "plain text", false, "second\r\n", {}},
+    };
+    TForm1 form("");
+    showActive(form);
+    EXPECT_TRUE(form.acceptDrops());
+    QWidget* target = form.Memo1->viewport();
+    const QPoint at = target->rect().center();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        if (!c.urls.isEmpty())
+            data.setUrls(c.urls);
+        else
+            data.setText(c.text);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted);
+        QStringList errors;
+        {
+            const OnModal closeBox([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_NE(box, nullptr);
+                errors += box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            if (c.accepted) {
+                QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(target, &drop);
+                EXPECT_TRUE(drop.isAccepted());
+            }
+        }
+        EXPECT_EQ(errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
+        EXPECT_EQ(shown(form), c.shown);
+    }
 }
 
 } // namespace

@@ -57,6 +57,14 @@ char32_t cp437ToUnicode(unsigned char byte)
     return kTable[byte];
 }
 
+unsigned char cp437ByteOf(char32_t c)
+{
+    for (int byte = 1; byte < 256; ++byte)
+        if (kTable[byte] == c)
+            return static_cast<unsigned char>(byte);
+    return 0;
+}
+
 std::size_t utf8Size(std::string_view bytes)
 {
     std::size_t size = 0;

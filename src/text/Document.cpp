@@ -1,6 +1,8 @@
 #include "text/Document.h"
 
+#include "text/Cp437.h"
 #include "text/Failure.h"
+#include "text/Utf8ToCp437.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +49,15 @@ Document Document::fromFileBytes(std::string_view bytes, std::size_t capacity)
     DocumentBuilder builder(capacity, bytes.size());
     builder.append(bytes);
     return builder.finish();
+}
+
+std::size_t Document::lineOf(std::size_t offset) const
+{
+    const std::uint32_t* const first = starts_.data();
+    const std::uint32_t* const after =
+        std::partition_point(first + 1, first + starts_.size(),
+                             [&](std::uint32_t start) { return (start & kOffsetMask) <= offset; });
+    return static_cast<std::size_t>(after - first) - 1;
 }
 
 std::string_view Document::line(std::size_t line) const
@@ -161,9 +172,76 @@ bool DocumentBuilder::take(std::size_t count)
         return false;
     if (count == 0)
         return true;
+    std::size_t base = doc_.text_.size();
+    if (utf8_ == Utf8::Refused)
+        return scan(base, count);
+    // An incomplete character left at the text's end is read again with the bytes after it;
+    // it stood in the index as columns of the last line only.
+    base -= partial_;
+    count += partial_;
+    column_ -= partial_;
+    doc_.text_.setSize(base);
+    partial_ = 0;
+    char* const bytes = doc_.text_.data() + base;
+    const bool atStart = fileStart_;
+    if (atStart)
+        bom_ = count >= 3 && std::memcmp(bytes, kUtf8Bom, 3) == 0;
+    const Utf8Step step = utf8ToCp437(bytes, count, atStart);
+    fileStart_ = atStart && step.read == 0 && !step.refused && !step.zero;
+    if (step.refused) {
+        const bool converted = utf8_ == Utf8::Converting || step.multiByte;
+        utf8_ = Utf8::Refused;
+        if (!converted)
+            return scan(base, count); // every byte is as read
+        return scan(0, restoreFileBytes(base + step.written, base + step.read, base + count));
+    }
+    if (step.multiByte)
+        utf8_ = Utf8::Converting;
+    if (step.zero) {
+        bytes[step.written] = 0;
+        return scan(base, step.written + 1);
+    }
+    partial_ = count - step.read;
+    std::memmove(bytes + step.written, bytes + step.read, partial_);
+    return scan(base, step.written + partial_);
+}
+
+std::size_t DocumentBuilder::restoreFileBytes(std::size_t converted, std::size_t rawFrom,
+                                              std::size_t rawEnd)
+{
+    LargeArray<char>& text = doc_.text_;
+    const std::size_t bom = bom_ ? 3 : 0;
+    const std::size_t restored = bom + utf8Size({text.data(), converted});
+    const std::size_t total = restored + (rawEnd - rawFrom);
+    if (total > capacity_)
+        throw overCapacity(); // the file's own bytes are more than the text can hold
+    text.setSize(rawEnd);
+    text.reserve(total);
+    char* const all = text.data();
+    std::memmove(all + restored, all + rawFrom, rawEnd - rawFrom);
+    // The text written so far is moved to end where its bytes end, then turned back from the
+    // start: each byte read lies at or after the bytes written for it.
+    std::memmove(all + restored - converted, all, converted);
+    cp437ToUtf8({all + restored - converted, converted}, all + bom);
+    std::memcpy(all, kUtf8Bom, bom);
+    text.setSize(0);
+    doc_.starts_.setSize(0);
+    doc_.starts_.push_back(0);
+    doc_.marks_.clear();
+    doc_.width_ = 0;
+    column_ = 0;
+    markFrom_ = 0;
+    taken_ = 0;
+    pendingCr_ = false;
+    return total;
+}
+
+bool DocumentBuilder::scan(std::size_t base, std::size_t count)
+{
+    if (count == 0)
+        return true;
     // The bytes lie in the room past the text's end; the byte at `pos` will be at
     // base + pos + (the lone breaks before it) once they are widened.
-    const std::size_t base = doc_.text_.size();
     const auto* p = reinterpret_cast<const unsigned char*>(doc_.text_.data() + base);
     std::size_t end = count;
     loneBreaks_.clear();
@@ -288,6 +366,16 @@ void DocumentBuilder::widenLoneBreaks(std::size_t base, std::size_t length)
 
 Document DocumentBuilder::finish()
 {
+    if (partial_ > 0) {
+        // The file ends inside a character: it is not UTF-8.
+        const std::size_t end = doc_.text_.size();
+        if (utf8_ == Utf8::Converting) {
+            const std::size_t total = restoreFileBytes(end - partial_, end - partial_, end);
+            scan(0, total);
+        }
+        partial_ = 0;
+    }
+    utf8_ = Utf8::Refused;
     if (pendingCr_) {
         pendingCr_ = false;
         LargeArray<char>& text = doc_.text_;

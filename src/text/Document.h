@@ -30,6 +30,8 @@ public:
     // Lines are separated by CR LF; text ending in a line break has an empty last line.
     std::size_t lineCount() const { return starts_.size(); }
     std::size_t lineStart(std::size_t line) const { return starts_[line] & kOffsetMask; }
+    // The line that holds the byte at `offset` (the last line for the text's end).
+    std::size_t lineOf(std::size_t offset) const;
     // The line's bytes, without its line break.
     std::string_view line(std::size_t line) const;
     bool lineHasTabs(std::size_t line) const { return (starts_[line] & kTabFlag) != 0; }
@@ -68,7 +70,12 @@ private:
     std::uint64_t width_ = 0;
 };
 
-// Builds a Document from a file's bytes as they are read. The bytes are read straight into the
+// Builds a Document from a file's bytes as they are read. A file that is UTF-8 text of code page
+// 437 characters (utf8ToCp437: at least one character of more than one byte, or the byte order
+// mark) becomes the code page 437 text of its characters; any other file is its own bytes. The
+// bytes are turned into code page 437 as they are taken, while the file may still be UTF-8; one
+// that turns out not to be (rarely past its first bytes) gets its own bytes back, from what was
+// written for them. The bytes are read straight into the
 // text (room, then take) and widened where they lie, so each byte is copied once: the text grows
 // by remapping, never by copying, and a file whose text would pass the capacity fails as soon as
 // the bytes read say so.
@@ -93,8 +100,16 @@ public:
 private:
     // A new line starts at `start`, an offset in the text.
     void startLine(std::size_t start);
+    // Indexes the `count` bytes at offset `base` (the text's end) and makes them the text's.
+    bool scan(std::size_t base, std::size_t count);
     // Makes every lone break of the bytes taken last a CR LF pair, moving the bytes after it.
     void widenLoneBreaks(std::size_t base, std::size_t length);
+    // The file is not UTF-8: puts back the file's own bytes for the text up to `converted`,
+    // written by utf8ToCp437, followed by the bytes [rawFrom, rawEnd) as read, and starts the
+    // index afresh. Returns the bytes to scan from offset 0.
+    std::size_t restoreFileBytes(std::size_t converted, std::size_t rawFrom, std::size_t rawEnd);
+
+    enum class Utf8 { Undecided, Converting, Refused };
 
     Document doc_;
     std::size_t capacity_;
@@ -104,6 +119,12 @@ private:
     std::size_t markFrom_ = 0; // where the current line's last tab mark, or its start, is
     bool pendingCr_ = false;   // the last byte taken was a CR: a break, with or without LF
     bool ended_ = false;
+    // Undecided while every byte taken is ASCII that stays as it is.
+    Utf8 utf8_ = Utf8::Undecided;
+    bool bom_ = false;      // the byte order mark was dropped
+    bool fileStart_ = true; // no character of the file read yet
+    // The bytes at the text's end that begin a character whose end is still to be read.
+    std::size_t partial_ = 0;
     // In the bytes taken last, the position just past each lone CR or LF (0: the CR that ended
     // the bytes before them).
     std::vector<std::uint32_t> loneBreaks_;

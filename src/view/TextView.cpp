@@ -5,16 +5,20 @@
 #include "view/CellComposer.h"
 #include "view/ClipboardText.h"
 #include "view/Cp437Font.h"
+#include "view/FindBar.h"
 #include "view/GlyphRows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUrl>
 
 #include <algorithm>
 #include <climits>
@@ -41,6 +45,7 @@ TextView::TextView(QWidget* parent)
     // Reading only: no caret, the arrow pointer, and the focus only when clicked.
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setCursor(Qt::ArrowCursor);
+    viewport()->setMouseTracking(true); // links show under the pointer
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The zoom keys work wherever the focus is in the window, as in any viewer.
     const auto onKeys = [this](QList<QKeySequence> keys, auto act) {
@@ -54,6 +59,7 @@ TextView::TextView(QWidget* parent)
            [this] { setZoom(zoom_ + 1); });
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { setZoom(zoom_ - 1); });
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { setZoom(1); });
+    findBar_ = new FindBar(this);
     updateScrollBars();
 }
 
@@ -110,6 +116,9 @@ bool TextView::setDocument(Document document)
         return false;
     document_ = std::make_shared<const Document>(std::move(document));
     anchor_ = cursor_ = 0;
+    hovered_.reset();
+    pressedLink_.reset();
+    viewport()->setCursor(Qt::ArrowCursor);
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -193,6 +202,34 @@ std::uint64_t TextView::firstColumn() const
     return std::min(lastFirst, std::uint64_t(horizontalScrollBar()->value()) * columnsPerStep_);
 }
 
+std::size_t TextView::topLeftOffset() const
+{
+    const auto line = static_cast<std::size_t>(verticalScrollBar()->value());
+    if (line >= document_->lineCount())
+        return document_->text().size();
+    return document_->lineStart(line) + document_->offsetAt(line, firstColumn());
+}
+
+void TextView::showFound(std::size_t start, std::size_t end)
+{
+    select(start, end);
+    const QSizeF cell = cellSize();
+    const int covered = findBar_->isVisible() ? findBar_->height() : 0;
+    const auto rows = static_cast<std::size_t>(
+        std::max(1, static_cast<int>((viewport()->height() - covered) / cell.height())));
+    const auto columns = std::uint64_t(std::max(1, int(viewport()->width() / cell.width())));
+    const std::size_t line = document_->lineOf(start);
+    const std::uint64_t column = document_->columnAt(line, start - document_->lineStart(line));
+    const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
+    if (line < firstLine || line >= firstLine + rows)
+        verticalScrollBar()->setValue(clampToInt(line > rows / 2 ? line - rows / 2 : 0));
+    const std::uint64_t first = firstColumn();
+    const std::uint64_t width = end - start;
+    if (column < first || column + std::min(width, columns) > first + columns)
+        horizontalScrollBar()->setValue(
+            clampToInt((column > columns / 4 ? column - columns / 4 : 0) / columnsPerStep_));
+}
+
 void TextView::scrollBy(QScrollBar* bar, std::int64_t steps)
 {
     const std::int64_t value = std::clamp<std::int64_t>(std::int64_t{bar->value()} + steps,
@@ -208,6 +245,8 @@ void TextView::onResize(QResizeEvent* event)
 
 void TextView::onScroll(int dx, int dy)
 {
+    if (pointer_)
+        hoverAt(*pointer_);
     // A few lines up or down move the pixels already shown, and only the lines that come into
     // view are painted. Whole device pixels per cell are needed for that, so at a fractional
     // scale everything is painted again.
@@ -276,6 +315,7 @@ void TextView::onPaint(QPaintEvent* event)
     PixelTarget target{};
     if (findPixelsInPlace(painter, ratio, area, target)) {
         composeCells(target, cell, area);
+        underlineHoveredLink(painter, cell);
         return;
     }
     if (frame_.size() != size)
@@ -292,6 +332,55 @@ void TextView::onPaint(QPaintEvent* event)
     frame_.setDevicePixelRatio(ratio);
     painter.drawImage(QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio), frame_,
                       QRectF(area));
+    underlineHoveredLink(painter, cell);
+}
+
+void TextView::underlineHoveredLink(QPainter& painter, const CellGeometry& cell)
+{
+    if (!hovered_)
+        return;
+    const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
+    if (hovered_->line < firstLine)
+        return;
+    const Document& document = *document_;
+    const std::uint64_t first = firstColumn();
+    const std::uint64_t from = document.columnAt(hovered_->line, hovered_->link.start);
+    const std::uint64_t to = document.columnAt(hovered_->line, hovered_->link.end);
+    if (to <= first)
+        return;
+    // A line of the text's colour along the bottom of the link's cells, a device pixel for
+    // every 16 of the cell's height.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const int thickness = std::max(1, cell.height / 16);
+    const qreal bottom = static_cast<qreal>(hovered_->line - firstLine + 1) * cell.height;
+    const qreal left = static_cast<qreal>(std::max(from, first) - first) * cell.width;
+    const qreal right = static_cast<qreal>(to - first) * cell.width;
+    painter.fillRect(QRectF(left / ratio, (bottom - thickness) / ratio, (right - left) / ratio,
+                            thickness / ratio),
+                     textColor_);
+}
+
+void TextView::hoverAt(QPointF point)
+{
+    pointer_ = point;
+    std::optional<HoveredLink> found;
+    const QSizeF cell = cellSize();
+    const double row = std::floor(point.y() / cell.height());
+    const std::size_t line = static_cast<std::size_t>(verticalScrollBar()->value())
+        + static_cast<std::size_t>(std::max(0.0, row));
+    if (row >= 0 && point.x() >= 0 && line < document_->lineCount()) {
+        const auto column = firstColumn() + static_cast<std::uint64_t>(point.x() / cell.width());
+        const std::size_t offset = document_->offsetAt(line, column);
+        if (std::optional<Link> link = linkAt(document_->line(line), offset))
+            found = HoveredLink{line, std::move(*link)};
+    }
+    const bool same = found.has_value() == hovered_.has_value()
+        && (!found || (found->line == hovered_->line && found->link.start == hovered_->link.start));
+    if (same)
+        return;
+    hovered_ = std::move(found);
+    viewport()->setCursor(hovered_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->update();
 }
 
 void TextView::composeCells(PixelTarget target, const CellGeometry& cell, QRect area)
@@ -392,10 +481,15 @@ void TextView::onMousePress(QMouseEvent* event)
     const std::size_t offset = offsetAt(event->position());
     select(event->modifiers() & Qt::ShiftModifier ? anchor_ : offset, offset);
     selecting_ = true;
+    pressedLink_.reset();
+    if (hovered_)
+        pressedLink_ = document_->lineStart(hovered_->line) + hovered_->link.start;
+    pressedAt_ = event->position();
 }
 
 void TextView::onMouseMove(QMouseEvent* event)
 {
+    hoverAt(event->position());
     if (!selecting_)
         return;
     // Dragging past an edge scrolls towards it, a line or a column for each movement.
@@ -416,6 +510,16 @@ void TextView::onMouseRelease(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !selecting_)
         return;
     selecting_ = false;
+    // A click that does not drag, on the link it was pressed on, opens it.
+    const bool dragged = (event->position() - pressedAt_).manhattanLength()
+        >= QApplication::startDragDistance();
+    if (pressedLink_ && hovered_ && !dragged
+        && *pressedLink_ == document_->lineStart(hovered_->line) + hovered_->link.start) {
+        pressedLink_.reset();
+        select(anchor_, anchor_);
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(hovered_->link.address)));
+        return;
+    }
     select(anchor_, offsetAt(event->position()));
     if (QGuiApplication::clipboard()->supportsSelection())
         copyTo(QClipboard::Selection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/Document.h"
+#include "text/Links.h"
 #include "view/GlyphAtlas.h"
 #include "view/GlyphRows.h"
 
@@ -20,6 +21,8 @@ namespace ostrane {
 // The read-only view of code page 437 text: one fixed cell per byte, pictures drawn exactly,
 // no wrapping. It holds the only copy of the text it shows. Painting, scrolling and selecting
 // cost what is on screen, never the size of the text.
+class FindBar;
+
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(QColor background READ background WRITE setBackground)
@@ -57,6 +60,11 @@ public:
 
     // The first column shown, at the left edge.
     std::uint64_t firstColumn() const;
+    // The offset of the byte shown in the top left cell.
+    std::size_t topLeftOffset() const;
+    // Selects the bytes [start, end) and scrolls them into view when they are not in it, above
+    // the find field when it is open.
+    void showFound(std::size_t start, std::size_t end);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,6 +107,10 @@ private:
     void select(std::size_t anchor, std::size_t cursor);
     void selectWordAt(std::size_t offset);
     void copyTo(QClipboard::Mode mode) const;
+    // The link under the pointer at `point` (viewport coordinates): the hand pointer and an
+    // underline while it is there. Only the line under the pointer is read.
+    void hoverAt(QPointF point);
+    void underlineHoveredLink(QPainter& painter, const CellGeometry& cell);
 
     // Shared with the selections put on the clipboard, which read it when a program pastes.
     std::shared_ptr<const Document> document_;
@@ -115,6 +127,15 @@ private:
     bool selecting_ = false;
     QPoint wheelRemainder_;
     int zoomWheelRemainder_ = 0;
+    FindBar* findBar_;
+    struct HoveredLink {
+        std::size_t line;
+        Link link;
+    };
+    std::optional<HoveredLink> hovered_;
+    std::optional<QPointF> pointer_;         // where the pointer is over the viewport
+    std::optional<std::size_t> pressedLink_; // the start of the link a press began on
+    QPointF pressedAt_;
 };
 
 } // namespace ostrane

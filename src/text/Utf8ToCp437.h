@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+
+namespace ostrane {
+
+// How far utf8ToCp437 went through a piece of a file.
+struct Utf8Step {
+    // Bytes of the piece read: all of them, or up to an incomplete character at its end (the
+    // next piece completes it), a zero byte (the text ends there) or a refused character.
+    std::size_t read = 0;
+    // Code page 437 bytes written for them, from the piece's start.
+    std::size_t written = 0;
+    // The character at `read` is not valid UTF-8 (overlong forms and surrogates included), or
+    // is one that code page 437 does not show, or is the control character it shows a picture
+    // for: the file is not UTF-8 text of code page 437 characters.
+    bool refused = false;
+    // The byte at `read` is a zero byte.
+    bool zero = false;
+    // A character of more than one byte, or the byte order mark, was read: what was written
+    // differs from what was read.
+    bool multiByte = false;
+};
+
+// Reads `count` bytes of a file as UTF-8 and writes each character as its code page 437 byte in
+// their place, from `bytes` on: a piece of a file never grows. Tab, LF and CR stay as they
+// are; the byte order mark is dropped at the file's start (`atStart`). A character of code
+// page 437 whose byte is a tab or a line break (○ ◙ ♪) is refused, as a view shows that byte
+// as the break, not the picture; so are the other control characters, as a view shows their
+// pictures instead. Everything written thus turns back into the bytes read (cp437ToUtf8).
+Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart);
+
+// The UTF-8 byte order mark.
+inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+} // namespace ostrane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <string>
+
+namespace ostrane {
+
+class TextView;
+
+// Finding text in a view: Ctrl+F opens this field over the bottom left of the view. Typing
+// finds the text from the top left of the view on; Enter and F3 find the next occurrence,
+// Shift+F3 the previous one, wrapping around; Escape closes the field and gives the focus back
+// to the view. Letter case is ignored. What is found is selected and scrolled into view; when
+// nothing is, the field turns red and the view stays as it was.
+class FindBar : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit FindBar(TextView* view);
+
+    void open();
+    void findNext();
+    void findPrevious();
+    // The text asked for is nowhere in the view's text.
+    bool notFound() const { return notFound_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Finds from `from` on, or before it; selects and shows what is found.
+    void find(std::size_t from, bool forward);
+    void setNotFound(bool notFound);
+    void place();
+
+    TextView* view_;
+    QWidget* port_; // the view's viewport, which the field lies over
+    bool notFound_ = false;
+};
+
+} // namespace ostrane

@@ -1,0 +1,164 @@
+#include "view/FindBar.h"
+
+#include "TestFiles.h"
+#include "view/TextView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QTest>
+
+namespace ostrane {
+namespace {
+
+class FindBarTest : public testing::Test {
+protected:
+    FindBarTest()
+    {
+        // 400 lines; "Needle" on lines 120 and 300, far to the right on 300; "ÉTÉ" on line 200.
+        std::string text;
+        for (int line = 0; line < 400; ++line) {
+            std::string row = "line " + std::to_string(line) + " \xB0\xB1\xB2";
+            if (line == 120)
+                row += " Needle";
+            if (line == 200)
+                row += " \x90T\x90";
+            if (line == 300)
+                row += std::string(150, ' ') + "nEEDLE";
+            text += row + "\r\n";
+        }
+        view.setDocument(documentOf(text));
+        view.resize(400, 300);
+        view.show();
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        bar = view.findChild<FindBar*>();
+    }
+
+    // Where the selection is: its line and text, and whether that line is on screen above
+    // the field.
+    std::size_t selectedLine() const { return view.document().lineOf(view.selectionStart()); }
+    std::string_view selected() const
+    {
+        return view.document().text().substr(view.selectionStart(),
+                                             view.selectionEnd() - view.selectionStart());
+    }
+    bool selectionShown() const
+    {
+        const auto first = static_cast<std::size_t>(view.verticalScrollBar()->value());
+        const int rows =
+            int((view.viewport()->height() - bar->height()) / view.cellSize().height());
+        const std::uint64_t column = view.document().columnAt(
+            selectedLine(), view.selectionStart() - view.document().lineStart(selectedLine()));
+        const int columns = int(view.viewport()->width() / view.cellSize().width());
+        return selectedLine() >= first && selectedLine() < first + std::size_t(rows)
+            && column >= view.firstColumn() && column + 6 <= view.firstColumn() + columns;
+    }
+
+    // Typing text that is not ASCII, as an input method commits it.
+    void type(const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(bar, &event);
+    }
+
+    TextView view;
+    FindBar* bar = nullptr;
+};
+
+TEST_F(FindBarTest, CtrlFOpensTheFieldAndEscapeGivesTheFocusBack)
+{
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_EQ(bar->placeholderText(), QStringLiteral("Rechercher"));
+    // Over the bottom of the view, however large it becomes.
+    EXPECT_EQ(bar->geometry().bottom(), view.viewport()->geometry().bottom());
+    view.resize(500, 420);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->geometry().bottom() == view.viewport()->geometry().bottom(); }));
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(view.hasFocus());
+}
+
+TEST_F(FindBarTest, TypingFindsThenEnterAndF3GoOnAndShiftF3GoesBack)
+{
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(bar, "needle");
+    EXPECT_EQ(selectedLine(), 120u);
+    EXPECT_EQ(selected(), "Needle");
+    EXPECT_TRUE(selectionShown());
+
+    QTest::keyClick(bar, Qt::Key_Return);
+    EXPECT_EQ(selectedLine(), 300u);
+    EXPECT_EQ(selected(), "nEEDLE");
+    EXPECT_TRUE(selectionShown()); // scrolled down, and right to column 160
+
+    QTest::keyClick(bar, Qt::Key_F3); // wraps around
+    EXPECT_EQ(selectedLine(), 120u);
+    EXPECT_TRUE(selectionShown());
+    QTest::keyClick(bar, Qt::Key_F3, Qt::ShiftModifier); // back, wrapping
+    EXPECT_EQ(selectedLine(), 300u);
+
+    // F3 goes on with the field closed too, and Ctrl+C copies what was found.
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTest::keyClick(&view, Qt::Key_F3);
+    EXPECT_EQ(selectedLine(), 120u);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Needle"));
+}
+
+TEST_F(FindBarTest, TypingFindsFromTheTopLeftOfTheView)
+{
+    view.verticalScrollBar()->setValue(130);
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(bar, "NEEDLE");
+    EXPECT_EQ(selectedLine(), 300u);
+}
+
+TEST_F(FindBarTest, AccentedLettersIgnoreCase)
+{
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    type(QStringLiteral("été"));
+    EXPECT_FALSE(bar->notFound());
+    EXPECT_EQ(selectedLine(), 200u);
+    EXPECT_EQ(selected(), "\x90T\x90");
+    EXPECT_TRUE(selectionShown());
+}
+
+TEST_F(FindBarTest, NotFoundTurnsTheFieldRedAndMovesNothing)
+{
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(bar, "needle");
+    const QColor normal = QPalette().color(QPalette::Base);
+    EXPECT_EQ(bar->palette().color(QPalette::Base), normal);
+    const int scrolled = view.verticalScrollBar()->value();
+    const std::size_t start = view.selectionStart();
+    // A letter more, then a character code page 437 has no byte for.
+    for (const QString& more : {QStringLiteral("s"), QStringLiteral("€")}) {
+        QTest::keyClick(bar, Qt::Key_Backspace);
+        type(QStringLiteral("e") + more);
+        EXPECT_TRUE(bar->notFound()) << more.toStdString();
+        EXPECT_EQ(bar->palette().color(QPalette::Base).red(), 255);
+        EXPECT_NE(bar->palette().color(QPalette::Base), normal);
+        EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(view.selectionStart(), start);
+        QTest::keyClick(bar, Qt::Key_F3);
+        EXPECT_EQ(view.selectionStart(), start);
+    }
+    // Back to what is there: the field's own colours again.
+    QTest::keyClick(bar, Qt::Key_Backspace);
+    QTest::keyClick(bar, Qt::Key_Backspace);
+    EXPECT_FALSE(bar->notFound());
+    EXPECT_EQ(bar->palette().color(QPalette::Base), normal);
+}
+
+} // namespace
+} // namespace ostrane

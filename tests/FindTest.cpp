@@ -1,0 +1,119 @@
+#include "text/Find.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace ostrane {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+TEST(Find, FindsForwardAndBackwardWrappingAround)
+{
+    const std::string_view text = "one Two\r\nthree two\r\nTWO";
+    const struct {
+        const char* name;
+        std::string_view needle;
+        std::size_t from;
+        std::size_t next;
+        std::size_t previous;
+    } cases[] = {
+        {"from the start", "two", 0, 4, 20},
+        {"at an occurrence", "two", 4, 4, 20},
+        {"past one", "two", 5, 15, 4},
+        {"past the last wraps", "two", 21, 4, 20},
+        {"from the end", "two", text.size(), 4, 20},
+        {"from past the end", "two", 1000, 4, 20},
+        {"the whole text", text, 0, 0, 0},
+        {"the last byte", "o", 22, 22, 17},
+        {"across a line break", "e\r\nt", 0, npos, npos},
+        {"not there", "four", 0, npos, npos},
+        {"longer than the text", "one Two three two two!", 0, npos, npos},
+        {"empty", "", 0, npos, npos},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(findNext(text, c.needle, c.from), c.next) << c.name;
+        EXPECT_EQ(findPrevious(text, c.needle, c.from), c.previous) << c.name;
+    }
+}
+
+TEST(Find, IgnoresLetterCaseAccentedLettersIncluded)
+{
+    const struct {
+        const char* name;
+        std::string_view text;
+        std::string_view needle;
+        std::size_t found;
+    } cases[] = {
+        {"ASCII", "xx HeLLo", "hEllO", 3},
+        {"é finds É", "ETE \x90T\x90", "\x82t\x82", 4},
+        {"É finds é", "\x82t\x82", "\x90T\x90", 0},
+        {"ä ö ü ñ ç å æ", "\x8E\x99\x9A\xA5\x80\x8F\x92", "\x84\x94\x81\xA4\x87\x86\x91", 0},
+        {"Σ σ, Φ φ", "\xE5\xED", "\xE4\xE8", 0},
+        {"first letter in the other case",
+         "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\x90", "\x82", 57},
+        {"accent is not a different letter's case", "e", "\x82", npos},
+        {"shades have no case", "\xB0\xB1", "\xB1", 1},
+        {"@ and ` are not letters", "@", "`", npos},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findNext(c.text, c.needle, 0), c.found) << c.name;
+}
+
+TEST(Find, AgreesWithAPlainSearchOnRandomText)
+{
+    // Few distinct bytes, so that candidates crowd and fall on and around 16-byte blocks.
+    const char alphabet[] = {'a', 'A', 'b', '\x82', '\x90', '\r', '\n'};
+    std::mt19937 random(3);
+    const auto plainEqual = [](std::string_view text, std::size_t at, std::string_view needle) {
+        for (std::size_t i = 0; i < needle.size(); ++i)
+            if (foldCase(static_cast<unsigned char>(text[at + i]))
+                != foldCase(static_cast<unsigned char>(needle[i])))
+                return false;
+        return true;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 200, ' ');
+        for (char& ch : text)
+            ch = alphabet[random() % sizeof alphabet];
+        std::string needle(1 + random() % 4, ' ');
+        for (char& ch : needle)
+            ch = alphabet[random() % sizeof alphabet];
+        const std::size_t from = random() % (text.size() + 1);
+        std::vector<std::size_t> all;
+        for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
+            if (plainEqual(text, at, needle))
+                all.push_back(at);
+        std::size_t next = npos;
+        std::size_t previous = npos;
+        for (const std::size_t at : all) {
+            if (next == npos && at >= from)
+                next = at;
+            if (at < from)
+                previous = at;
+        }
+        if (!all.empty() && next == npos)
+            next = all.front();
+        if (!all.empty() && previous == npos)
+            previous = all.back();
+        ASSERT_EQ(findNext(text, needle, from), next) << "round " << round;
+        ASSERT_EQ(findPrevious(text, needle, from), previous) << "round " << round;
+    }
+}
+
+TEST(Find, FindsAWordAtTheEndOf100MiB)
+{
+    std::string text(std::size_t{100} << 20, '\xDB');
+    for (std::size_t at = 0; at < text.size(); at += 80)
+        text.replace(at, 12, "\r\ngreetings ");
+    const std::string_view word = "Ostrane\x82";
+    EXPECT_EQ(findNext(text, word, 0), npos);
+    text.replace(text.size() - 10, word.size(), "OSTRANE\x90");
+    EXPECT_EQ(findNext(text, word, 0), text.size() - 10);
+    EXPECT_EQ(findPrevious(text, word, 0), text.size() - 10);
+}
+
+} // namespace
+} // namespace ostrane
