@@ -168,11 +168,13 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const std::optional<std::string> path = droppedFile(event->mimeData());
-    if (!path)
-        return;
-    event->acceptProposedAction();
-    runHandler([&] { openFile(*path); });
+    runHandler([&] {
+        const std::optional<std::string> path = droppedFile(event->mimeData());
+        if (!path)
+            return;
+        event->acceptProposedAction();
+        openFile(*path);
+    });
 }
 
 void TForm1::Fondnoir1Click()

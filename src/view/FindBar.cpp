@@ -1,5 +1,6 @@
 #include "view/FindBar.h"
 
+#include "report/ErrorBox.h"
 #include "text/Cp437.h"
 #include "text/Find.h"
 #include "view/TextView.h"
@@ -77,6 +78,12 @@ void FindBar::findPrevious()
 
 void FindBar::find(std::size_t from, bool forward)
 {
+    // Entered from Qt's signals and shortcuts: a failure is reported here, not thrown into Qt.
+    runHandler([&] { findFrom(from, forward); });
+}
+
+void FindBar::findFrom(std::size_t from, bool forward)
+{
     std::string needle;
     if (text().isEmpty()) {
         setNotFound(false);
@@ -102,6 +109,11 @@ void FindBar::setNotFound(bool notFound)
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event)
+{
+    runHandler([&] { onKeyPress(event); });
+}
+
+void FindBar::onKeyPress(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         hide();

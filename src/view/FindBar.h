@@ -30,8 +30,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Finds from `from` on, or before it; selects and shows what is found.
+    // Finds from `from` on, or before it; selects and shows what is found. `find` runs
+    // `findFrom` through runHandler, as `keyPressEvent` runs `onKeyPress`.
     void find(std::size_t from, bool forward);
+    void findFrom(std::size_t from, bool forward);
+    void onKeyPress(QKeyEvent* event);
     void setNotFound(bool notFound);
     void place();
 
