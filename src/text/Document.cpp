@@ -1,6 +1,5 @@
 #include "text/Document.h"
 
-#include "text/Cp437.h"
 #include "text/Failure.h"
 #include "text/Utf8ToCp437.h"
 
@@ -211,7 +210,7 @@ std::size_t DocumentBuilder::restoreFileBytes(std::size_t converted, std::size_t
 {
     LargeArray<char>& text = doc_.text_;
     const std::size_t bom = bom_ ? 3 : 0;
-    const std::size_t restored = bom + utf8Size({text.data(), converted});
+    const std::size_t restored = bom + utf8SizeBack({text.data(), converted});
     const std::size_t total = restored + (rawEnd - rawFrom);
     if (total > capacity_)
         throw overCapacity(); // the file's own bytes are more than the text can hold
@@ -222,7 +221,7 @@ std::size_t DocumentBuilder::restoreFileBytes(std::size_t converted, std::size_t
     // The text written so far is moved to end where its bytes end, then turned back from the
     // start: each byte read lies at or after the bytes written for it.
     std::memmove(all + restored - converted, all, converted);
-    cp437ToUtf8({all + restored - converted, converted}, all + bom);
+    cp437BackToUtf8({all + restored - converted, converted}, all + bom);
     std::memcpy(all, kUtf8Bom, bom);
     text.setSize(0);
     doc_.starts_.setSize(0);

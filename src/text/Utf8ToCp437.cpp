@@ -153,4 +153,41 @@ Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart)
     return stop(false, false);
 }
 
+namespace {
+
+// What utf8ToCp437 read for a byte it wrote.
+char32_t characterBack(unsigned char byte)
+{
+    return byte == '\t' || byte == '\n' || byte == '\r' ? byte : cp437ToUnicode(byte);
+}
+
+} // namespace
+
+std::size_t utf8SizeBack(std::string_view bytes)
+{
+    std::size_t size = 0;
+    for (const char ch : bytes) {
+        const char32_t c = characterBack(static_cast<unsigned char>(ch));
+        size += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    }
+    return size;
+}
+
+void cp437BackToUtf8(std::string_view bytes, char* out)
+{
+    for (const char ch : bytes) {
+        const char32_t c = characterBack(static_cast<unsigned char>(ch));
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
 } // namespace ostrane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace ostrane {
 
@@ -27,8 +28,14 @@ struct Utf8Step {
 // are; the byte order mark is dropped at the file's start (`atStart`). A character of code
 // page 437 whose byte is a tab or a line break (○ ◙ ♪) is refused, as a view shows that byte
 // as the break, not the picture; so are the other control characters, as a view shows their
-// pictures instead. Everything written thus turns back into the bytes read (cp437ToUtf8).
+// pictures instead. Everything written thus turns back into the bytes read (cp437BackToUtf8).
 Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart);
+
+// The UTF-8 that utf8ToCp437 read for `bytes`, which it wrote: each byte as its code page 437
+// character, and tab, LF and CR as themselves. Unlike the clipboard's conversion, which leaves
+// out CR, this one is exact. The size first; then the bytes, written at `out`.
+std::size_t utf8SizeBack(std::string_view bytes);
+void cp437BackToUtf8(std::string_view bytes, char* out);
 
 // The UTF-8 byte order mark.
 inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
