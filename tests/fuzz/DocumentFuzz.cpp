@@ -1,11 +1,14 @@
 // libFuzzer target for the text core: any bytes, handed over in pieces of any sizes, give the
-// view text, line starts, width and tab columns that the plain rules give (README: Fuzzing).
+// view text, line starts, width and tab columns that the plain rules give, of the file's bytes
+// or, for UTF-8 text of code page 437 characters, of those characters' bytes (README: Fuzzing).
 #include "TestFiles.h"
+#include "text/Cp437.h"
 #include "text/Document.h"
 #include "text/Failure.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +25,54 @@ void check(bool ok)
         std::abort();
 }
 
+// The code page 437 bytes of `raw` when the file is shown as UTF-8, worked out plainly: what
+// comes before its first zero byte is strict UTF-8 (no overlong forms, surrogates or cut
+// characters), holds a character of several bytes or starts with the byte order mark, and each
+// character is tab, LF, CR or one that code page 437 shows as a picture of its own.
+std::optional<std::string> asUtf8Text(std::string_view raw)
+{
+    raw = raw.substr(0, raw.find('\0'));
+    const bool bom = raw.substr(0, 3) == "\xEF\xBB\xBF";
+    bool multiByte = bom;
+    std::string cp437;
+    for (std::size_t at = bom ? 3 : 0; at < raw.size();) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(raw[at + i]); };
+        const unsigned char lead = byte(0);
+        const std::size_t length = lead < 0x80 ? 1
+            : lead >= 0xC2 && lead < 0xE0      ? 2
+            : lead >= 0xE0 && lead < 0xF0      ? 3
+            : lead >= 0xF0 && lead < 0xF5      ? 4
+                                               : 0;
+        if (length == 0 || at + length > raw.size())
+            return std::nullopt;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((byte(i) & 0xC0) != 0x80)
+                return std::nullopt;
+            c = c << 6 | (byte(i) & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[length] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF)
+            return std::nullopt;
+        unsigned char shown = 0;
+        if (c == '\t' || c == '\n' || c == '\r')
+            shown = static_cast<unsigned char>(c);
+        else if (c >= 0x20 && c != 0x7F) {
+            shown = ostrane::cp437ByteOf(c);
+            if (shown == '\t' || shown == '\n' || shown == '\r')
+                shown = 0;
+        }
+        if (shown == 0)
+            return std::nullopt;
+        cp437 += static_cast<char>(shown);
+        multiByte = multiByte || length > 1;
+        at += length;
+    }
+    if (!multiByte)
+        return std::nullopt;
+    return cp437;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -32,7 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + data[0] % 97;
     const std::size_t capacity = data[1] < 128 ? Document::kMaxCapacity : data[2] * 16u;
     const std::string_view raw(reinterpret_cast<const char*>(data) + 3, size - 3);
-    const ExpectedView expected = expectedViewOf(raw);
+    // A file's capacity is measured on its own bytes, whatever it is shown as.
+    const bool overCapacity = expectedViewOf(raw).text.size() > capacity;
+    const std::optional<std::string> utf8Text = asUtf8Text(raw);
+    const ExpectedView expected = expectedViewOf(utf8Text ? *utf8Text : raw);
 
     DocumentBuilder builder(capacity, raw.size());
     Document doc;
@@ -42,10 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
         doc = builder.finish();
     } catch (const ostrane::Failure&) {
-        check(expected.text.size() > capacity);
+        check(overCapacity);
         return 0;
     }
-    check(expected.text.size() <= capacity);
+    check(!overCapacity);
     check(doc.text() == expected.text);
     check(doc.lineCount() == expected.lineStarts.size());
     check(doc.width() == expected.width);
