@@ -219,6 +219,11 @@ TEST(Document, FailsOverCapacity)
     EXPECT_THROW(documentOf("a\nb\nc\n", 8), Failure);
     // Bytes after a zero byte are not part of the text.
     EXPECT_NO_THROW(documentOf(std::string_view("1234\0abcdefghij", 15), 8));
+    // Also when the file begins as UTF-8 and turns out not to be (a control character), so that
+    // its bytes are taken back up to the zero byte.
+    EXPECT_EQ(
+        documentOf(std::string_view("\xEF\xBB\xBF\xE2\x96\x91\x1E\0abcdefghijkl", 20), 8).text(),
+        "\xEF\xBB\xBF\xE2\x96\x91\x1E");
     try {
         documentOf("123456789", 8);
     } catch (const Failure& failure) {

@@ -211,8 +211,12 @@ std::size_t DocumentBuilder::restoreFileBytes(std::size_t converted, std::size_t
     LargeArray<char>& text = doc_.text_;
     const std::size_t bom = bom_ ? 3 : 0;
     const std::size_t restored = bom + utf8SizeBack({text.data(), converted});
+    // Nothing after a zero byte is shown: the bytes are kept up to it, and it ends the scan.
+    const void* const zero = std::memchr(text.data() + rawFrom, 0, rawEnd - rawFrom);
+    if (zero)
+        rawEnd = static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()) + 1;
     const std::size_t total = restored + (rawEnd - rawFrom);
-    if (total > capacity_)
+    if (total - (zero ? 1 : 0) > capacity_)
         throw overCapacity(); // the file's own bytes are more than the text can hold
     text.setSize(rawEnd);
     text.reserve(total);
