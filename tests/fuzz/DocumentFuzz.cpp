@@ -83,10 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + data[0] % 97;
     const std::size_t capacity = data[1] < 128 ? Document::kMaxCapacity : data[2] * 16u;
     const std::string_view raw(reinterpret_cast<const char*>(data) + 3, size - 3);
-    // A file's capacity is measured on its own bytes, whatever it is shown as.
-    const bool overCapacity = expectedViewOf(raw).text.size() > capacity;
     const std::optional<std::string> utf8Text = asUtf8Text(raw);
     const ExpectedView expected = expectedViewOf(utf8Text ? *utf8Text : raw);
+    // The capacity holds the text shown. A file shown as UTF-8 may also be refused when its own
+    // bytes pass it, since they are held before they are converted; shown, it always fits.
+    const bool overCapacity = expected.text.size() > capacity;
+    const bool bytesOverCapacity = expectedViewOf(raw).text.size() > capacity;
 
     DocumentBuilder builder(capacity, raw.size());
     Document doc;
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
         doc = builder.finish();
     } catch (const ostrane::Failure&) {
-        check(overCapacity);
+        check(overCapacity || (utf8Text && bytesOverCapacity));
         return 0;
     }
     check(!overCapacity);
