@@ -333,5 +333,56 @@ TEST(Document, Utf8AgreesWithThePlainRulesOnRandomText)
     }
 }
 
+TEST(Document, Utf8AgreesWithThePlainRulesOnLongRunsOfArt)
+{
+    // Long texts of box drawing, blocks and accents, whole and in large pieces, so that the
+    // conversion goes many bytes at a time; one character is put at any place: one it takes
+    // among the others, one that ends a run of them, or one that makes the file its own bytes.
+    const struct {
+        std::string_view utf8;
+        char cp437;
+    } alphabet[] = {{"a", 'a'},    {" ", ' '},    {"\t", '\t'},  {"\r\n", '\r'}, {"\n", '\n'},
+                    {"é", '\x82'}, {"Ü", '\x9A'}, {"£", '\x9C'}, {"│", '\xB3'},  {"═", '\xCD'},
+                    {"╬", '\xCE'}, {"▀", '\xDF'}, {"█", '\xDB'}, {"▓", '\xB2'},  {"■", '\xFE'}};
+    const struct {
+        std::string_view utf8;
+        std::optional<char> cp437; // none: the file is its own bytes
+    } odd[] = {{"α", '\xE0'},          {"☺", '\x01'},          {"ƒ", '\x9F'},
+               {"◄", '\x11'},          {"\xB0", std::nullopt}, {"\xE2\x80", std::nullopt},
+               {"\xC3", std::nullopt}, {"¤", std::nullopt},    {"┄", std::nullopt},
+               {"\x1A", std::nullopt}, {"\x7F", std::nullopt}, {"\xE0\x83\xA9", std::nullopt}};
+    std::mt19937 random(2500);
+    for (int round = 0; round < 400; ++round) {
+        std::string raw;
+        std::string cp437;
+        const std::size_t characters = 1 + random() % 3000;
+        const std::size_t oddAt = round % 4 == 0 ? characters : random() % characters;
+        const auto& spoiler = odd[random() % std::size(odd)];
+        bool ownBytes = false;
+        for (std::size_t i = 0; i < characters; ++i) {
+            if (i == oddAt) {
+                raw += spoiler.utf8;
+                ownBytes = !spoiler.cp437;
+                if (spoiler.cp437)
+                    cp437 += *spoiler.cp437;
+            }
+            const auto& pick = alphabet[random() % std::size(alphabet)];
+            raw += pick.utf8;
+            cp437 += pick.cp437 == '\r' ? std::string_view("\r\n")
+                                        : std::string_view(&pick.cp437, 1);
+        }
+        const std::string_view shown = ownBytes ? std::string_view(raw) : cp437;
+        expectSameDocument(documentOf(raw), shown, round);
+        DocumentBuilder builder(Document::kMaxCapacity, raw.size());
+        for (std::string_view rest = raw; !rest.empty();) {
+            const std::size_t piece = std::min<std::size_t>(rest.size(), random() % 1000);
+            if (!builder.append(rest.substr(0, piece)))
+                break;
+            rest.remove_prefix(piece);
+        }
+        expectSameDocument(builder.finish(), shown, round);
+    }
+}
+
 } // namespace
 } // namespace ostrane

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OSTRANE_WIDE_UTF8 1
+#endif
 
 namespace ostrane {
 
@@ -19,6 +23,10 @@ namespace {
 struct Tables {
     std::array<unsigned char, 0x800> low{};
     std::array<unsigned char, 0x1000> e2{};
+    // The same, for 64 bytes at a time: U+0080–U+00FF (led by 0xC2, 0xC3) and the box drawing,
+    // blocks and shades of U+2500–U+25BF (led by 0xE2 0x94–0x96).
+    alignas(64) std::array<unsigned char, 128> latin{};
+    alignas(64) std::array<unsigned char, 192> box{};
 
     Tables()
     {
@@ -37,6 +45,10 @@ struct Tables {
         low['\t'] = '\t';
         low['\n'] = '\n';
         low['\r'] = '\r';
+        for (std::size_t i = 0; i < latin.size(); ++i)
+            latin[i] = low[0x80 + i];
+        for (std::size_t i = 0; i < box.size(); ++i)
+            box[i] = e2[0x500 + i];
     }
 };
 
@@ -68,6 +80,91 @@ bool printable16(const unsigned char* p)
 #endif
 }
 
+#if defined(OSTRANE_WIDE_UTF8)
+
+#define OSTRANE_WIDE_TARGET                                                                        \
+    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt")))
+
+// Whether this processor has what convertWide uses.
+bool wideConversion()
+{
+    static const bool supported = __builtin_cpu_supports("avx512f")
+        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")
+        && __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
+    return supported;
+}
+
+OSTRANE_WIDE_TARGET __m512i bytes64(int byte)
+{
+    return _mm512_set1_epi8(static_cast<char>(byte));
+}
+
+// Converts the bytes from `in` 64 at a time while each block holds only printable ASCII, tab,
+// LF, CR, characters U+0080–U+00FF and U+2500–U+25BF of code page 437 and the start of a
+// character cut by its end; stops before any other block, which the caller reads one
+// character at a time, or when fewer than 66 bytes are left (each block reads two bytes past
+// its end).
+OSTRANE_WIDE_TARGET void convertWide(const Tables& table, unsigned char* p, std::size_t count,
+                                     std::size_t& in, std::size_t& out)
+{
+    const __m512i latin0 = _mm512_load_si512(table.latin.data());
+    const __m512i latin1 = _mm512_load_si512(table.latin.data() + 64);
+    const __m512i box0 = _mm512_load_si512(table.box.data());
+    const __m512i box1 = _mm512_load_si512(table.box.data() + 64);
+    const __m512i box2 = _mm512_load_si512(table.box.data() + 128);
+    const __m512i low6 = bytes64(0x3F);
+    while (count - in >= 66) {
+        const __m512i v = _mm512_loadu_si512(p + in);
+        const __m512i v1 = _mm512_loadu_si512(p + in + 1);
+        const __m512i v2 = _mm512_loadu_si512(p + in + 2);
+        const __mmask64 ascii = (_mm512_cmpge_epu8_mask(v, bytes64(0x20))
+                                 & _mm512_cmplt_epu8_mask(v, bytes64(0x7F)))
+            | _mm512_cmpeq_epi8_mask(v, bytes64('\t')) | _mm512_cmpeq_epi8_mask(v, bytes64('\n'))
+            | _mm512_cmpeq_epi8_mask(v, bytes64('\r'));
+        const __mmask64 continuation = _mm512_cmpge_epu8_mask(v, bytes64(0x80))
+            & _mm512_cmplt_epu8_mask(v, bytes64(0xC0));
+        const __mmask64 lead2 = _mm512_cmpge_epu8_mask(v, bytes64(0xC2))
+            & _mm512_cmplt_epu8_mask(v, bytes64(0xE0));
+        const __mmask64 lead3 = _mm512_cmpeq_epi8_mask(v, bytes64(0xE2));
+        // Each byte starts a character or is a continuation byte its lead asks for, and no
+        // other is. The block starts at a character's start, as bit 0 is never asked for.
+        if ((ascii | continuation | lead2 | lead3) != ~__mmask64{0}
+            || continuation != ((lead2 | lead3) << 1 | lead3 << 2))
+            return;
+        const __mmask64 latin = _mm512_cmpeq_epi8_mask(v, bytes64(0xC2))
+            | _mm512_cmpeq_epi8_mask(v, bytes64(0xC3));
+        const __mmask64 box = lead3 & _mm512_cmpge_epu8_mask(v1, bytes64(0x94))
+            & _mm512_cmple_epu8_mask(v1, bytes64(0x96));
+        // A character cut by the block's end is read with the next block.
+        const unsigned cut = (lead3 >> 62 & 1) != 0 ? 2 : ((lead2 | lead3) >> 63) != 0 ? 1 : 0;
+        const __mmask64 starts = ~continuation & (~__mmask64{0} >> cut);
+        if ((starts & ~(ascii | latin | box)) != 0)
+            return;
+        const __m512i latinIndex = _mm512_or_si512(
+            _mm512_slli_epi16(_mm512_and_si512(v, bytes64(1)), 6), _mm512_and_si512(v1, low6));
+        const __m512i boxIndex = _mm512_or_si512(
+            _mm512_slli_epi16(_mm512_and_si512(v1, bytes64(3)), 6), _mm512_and_si512(v2, low6));
+        const __mmask64 boxHigh = _mm512_movepi8_mask(boxIndex);
+        __m512i converted =
+            _mm512_mask_mov_epi8(v, latin, _mm512_permutex2var_epi8(latin0, latinIndex, latin1));
+        converted = _mm512_mask_mov_epi8(converted, box & ~boxHigh,
+                                         _mm512_permutex2var_epi8(box0, boxIndex, box1));
+        converted = _mm512_mask_permutexvar_epi8(converted, box & boxHigh, boxIndex, box2);
+        // A character code page 437 lacks (or shows only as a control byte).
+        if (_mm512_mask_cmpeq_epi8_mask(starts, converted, _mm512_setzero_si512()) != 0)
+            return;
+        const auto written = static_cast<unsigned>(__builtin_popcountll(starts));
+        // Only bytes already read are written over.
+        _mm512_mask_storeu_epi8(p + out,
+                                written == 64 ? ~__mmask64{0} : (__mmask64{1} << written) - 1,
+                                _mm512_maskz_compress_epi8(starts, converted));
+        in += 64 - cut;
+        out += written;
+    }
+}
+
+#endif
+
 } // namespace
 
 Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart)
@@ -88,7 +185,18 @@ Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart)
     if (atStart && count >= 3 && std::memcmp(p, kUtf8Bom, 3) == 0) {
         in = 3;
     }
+#if defined(OSTRANE_WIDE_UTF8)
+    const bool wide = wideConversion();
+    // After a block the wide conversion stopped at, its bytes are read one character at a time.
+    std::size_t wideFrom = in;
+#endif
     while (in < count) {
+#if defined(OSTRANE_WIDE_UTF8)
+        if (wide && in >= wideFrom) {
+            convertWide(table, p, count, in, out);
+            wideFrom = in + 64;
+        }
+#endif
         const unsigned char lead = p[in];
         unsigned char byte;
         std::size_t length;
