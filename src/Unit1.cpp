@@ -162,8 +162,10 @@ std::optional<std::string> droppedFile(const QMimeData* data)
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (droppedFile(event->mimeData()))
-        event->acceptProposedAction();
+    runHandler([&] {
+        if (droppedFile(event->mimeData()))
+            event->acceptProposedAction();
+    });
 }
 
 void TForm1::dropEvent(QDropEvent* event)
