@@ -315,15 +315,7 @@ TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)
 
     const std::string chosen = dir.write("FILE_ID.DIZ", "chosen\n");
     {
-        const OnModal choose([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            // Typed into the name field, as a user would.
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setText(QString::fromStdString(chosen));
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        const ChooseInFileDialog choose(chosen);
         form.Ouvrir1->trigger();
     }
     EXPECT_EQ(shown(form), "chosen\r\n");
@@ -528,12 +520,7 @@ TEST_F(Form1Test, ADroppedLocalFileIsOpenedAndAnythingElseRefused)
         EXPECT_EQ(enter.isAccepted(), c.accepted);
         QStringList errors;
         {
-            const OnModal closeBox([&](QWidget* modal) {
-                auto* box = qobject_cast<QMessageBox*>(modal);
-                ASSERT_NE(box, nullptr);
-                errors += box->text();
-                box->button(QMessageBox::Ok)->click();
-            });
+            const PressOkOnBoxes closeBox(errors);
             if (c.accepted) {
                 QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, {});
                 QApplication::sendEvent(target, &drop);

@@ -258,14 +258,7 @@ TEST_F(AboutBox, TheActivationReadsAgainTheFileOpenedLastNotTheCommandLineOne)
 {
     const std::string chosen = dir.write("chosen.nfo", "chosen\n");
     {
-        const OnModal choose([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setText(QString::fromStdString(chosen));
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        const ChooseInFileDialog choose(chosen);
         Form1.Ouvrir1->trigger();
     }
     ASSERT_EQ(shown(), "chosen\r\n");

@@ -377,12 +377,7 @@ TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
             searchPath.emplace("PATH", c.searchPath);
 
         QStringList boxes;
-        const OnModal clickOk([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
-            boxes += box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
+        const PressOkOnBoxes clickOk(boxes);
         TForm1 form("");
         showActive(form);
         EXPECT_FALSE(form.close());

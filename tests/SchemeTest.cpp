@@ -226,12 +226,7 @@ TEST_F(SchemeTest, AFailedLoadAtStartUpStillShowsAndKeepsTheStoredScheme)
 {
     writeStore(kHeader + kSection + "\"Fond\"=dword:00000002\n");
     QStringList boxes;
-    const OnModal closeBox([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        boxes += box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
+    const PressOkOnBoxes closeBox(boxes);
     TForm1 form(dir.path("missing.nfo"));
     form.show();
     form.activateWindow();

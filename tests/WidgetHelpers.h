@@ -4,13 +4,18 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 // Acts on every modal dialog or box that opens while it lives, once the dialog runs its own
 // event loop (the code under test is then blocked in exec()). A fault must fail a test, not hang
@@ -46,6 +51,37 @@ protected:
 
 private:
     std::function<void(QWidget*)> act_;
+};
+
+// Presses OK on every message box that opens while it lives, keeping each box's text.
+class PressOkOnBoxes : public OnModal {
+public:
+    explicit PressOkOnBoxes(QStringList& texts)
+        : OnModal([&texts](QWidget* modal) {
+              auto* box = qobject_cast<QMessageBox*>(modal);
+              ASSERT_NE(box, nullptr);
+              texts += box->text();
+              box->button(QMessageBox::Ok)->click();
+          })
+    {
+    }
+};
+
+// Chooses `path` in the file dialog that opens while it lives: typed into the name field, as a
+// user would, then accepted.
+class ChooseInFileDialog : public OnModal {
+public:
+    explicit ChooseInFileDialog(const std::string& path)
+        : OnModal([path](QWidget* modal) {
+              auto* dialog = qobject_cast<QFileDialog*>(modal);
+              ASSERT_NE(dialog, nullptr);
+              auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+              ASSERT_NE(name, nullptr);
+              name->setText(QString::fromStdString(path));
+              static_cast<QDialog*>(dialog)->accept();
+          })
+    {
+    }
 };
 
 // The widget as it is on screen, in device pixels.
