@@ -128,8 +128,11 @@ OSTRANE_AVX512_TARGET __m512i bytes64(int byte)
 // character at a time, or when fewer than 66 bytes are left (each block reads two bytes past
 // its end).
 OSTRANE_AVX512_TARGET void convertAvx512(const Tables& table, unsigned char* p, std::size_t count,
-                                         std::size_t& in, std::size_t& out)
+                                         std::size_t& readTo, std::size_t& writtenTo)
 {
+    // Copies: the bytes written through `p` might otherwise be them.
+    std::size_t in = readTo;
+    std::size_t out = writtenTo;
     const __m512i latin0 = _mm512_load_si512(table.latin.data());
     const __m512i latin1 = _mm512_load_si512(table.latin.data() + 64);
     const __m512i box0 = _mm512_load_si512(table.box.data());
@@ -153,16 +156,16 @@ OSTRANE_AVX512_TARGET void convertAvx512(const Tables& table, unsigned char* p, 
         // other is. The block starts at a character's start, as bit 0 is never asked for.
         if ((ascii | continuation | lead2 | lead3) != ~__mmask64{0}
             || continuation != ((lead2 | lead3) << 1 | lead3 << 2))
-            return;
+            break;
         const __mmask64 latin = _mm512_cmpeq_epi8_mask(v, bytes64(0xC2))
             | _mm512_cmpeq_epi8_mask(v, bytes64(0xC3));
         const __mmask64 box = lead3 & _mm512_cmpge_epu8_mask(v1, bytes64(0x94))
             & _mm512_cmple_epu8_mask(v1, bytes64(0x96));
         // A character cut by the block's end is read with the next block.
-        const unsigned cut = (lead3 >> 62 & 1) != 0 ? 2 : ((lead2 | lead3) >> 63) != 0 ? 1 : 0;
+        const auto cut = static_cast<unsigned>((lead3 >> 62 & 1) << 1 | (lead2 | lead3) >> 63);
         const __mmask64 starts = ~continuation & (~__mmask64{0} >> cut);
         if ((starts & ~(ascii | latin | box)) != 0)
-            return;
+            break;
         const __m512i latinIndex = _mm512_or_si512(
             _mm512_slli_epi16(_mm512_and_si512(v, bytes64(1)), 6), _mm512_and_si512(v1, low6));
         const __m512i boxIndex = _mm512_or_si512(
@@ -175,7 +178,7 @@ OSTRANE_AVX512_TARGET void convertAvx512(const Tables& table, unsigned char* p, 
         converted = _mm512_mask_permutexvar_epi8(converted, box & boxHigh, boxIndex, box2);
         // A character code page 437 lacks (or shows only as a control byte).
         if (_mm512_mask_cmpeq_epi8_mask(starts, converted, _mm512_setzero_si512()) != 0)
-            return;
+            break;
         const auto written = static_cast<unsigned>(__builtin_popcountll(starts));
         // Only bytes already read are written over.
         _mm512_mask_storeu_epi8(p + out,
@@ -184,6 +187,8 @@ OSTRANE_AVX512_TARGET void convertAvx512(const Tables& table, unsigned char* p, 
         in += 64 - cut;
         out += written;
     }
+    readTo = in;
+    writtenTo = out;
 }
 
 OSTRANE_AVX2_TARGET __m256i bytes32(int byte)
@@ -219,8 +224,11 @@ OSTRANE_AVX2_TARGET __m256i lookupRows(const unsigned char* rows, int count, __m
 // next quarter's bytes written over what the shuffle put past its own. Stops when fewer than
 // 34 bytes are left.
 OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std::size_t count,
-                                     std::size_t& in, std::size_t& out)
+                                     std::size_t& readTo, std::size_t& writtenTo)
 {
+    // Copies: the bytes written through `p` might otherwise be them.
+    std::size_t in = readTo;
+    std::size_t out = writtenTo;
     const __m256i low6 = bytes32(0x3F);
     while (count - in >= 34) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in));
@@ -247,7 +255,7 @@ OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std:
         const unsigned lead3 = maskOf(isLead3);
         if ((ascii | continuation | lead2 | lead3) != ~0u
             || continuation != ((lead2 | lead3) << 1 | lead3 << 2))
-            return;
+            break;
         const __m256i isLatin = _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32(0xC2)),
                                                 _mm256_cmpeq_epi8(v, bytes32(0xC3)));
         const __m256i second = _mm256_sub_epi8(v1, bytes32(0x94));
@@ -255,10 +263,12 @@ OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std:
             isLead3, _mm256_cmpeq_epi8(_mm256_min_epu8(second, bytes32(2)), second));
         const unsigned latin = maskOf(isLatin);
         const unsigned box = maskOf(isBox);
-        const unsigned cut = (lead3 >> 30 & 1) != 0 ? 2 : ((lead2 | lead3) >> 31) != 0 ? 1 : 0;
+        // Without branches: where it falls is as good as random. (After a lead of three bytes
+        // at 30, byte 31 is no lead.)
+        const unsigned cut = (lead3 >> 30 & 1) << 1 | (lead2 | lead3) >> 31;
         const unsigned starts = ~continuation & (~0u >> cut);
         if ((starts & ~(ascii | latin | box)) != 0)
-            return;
+            break;
         __m256i converted = v;
         if ((starts & latin) != 0) {
             const __m256i latinIndex = _mm256_sub_epi8(
@@ -279,7 +289,7 @@ OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std:
             converted = _mm256_blendv_epi8(converted, found, isBox);
         }
         if ((maskOf(_mm256_cmpeq_epi8(converted, _mm256_setzero_si256())) & starts) != 0)
-            return;
+            break;
         const auto quarter = [&](int k) { return table.compress[starts >> (8 * k) & 0xFF]; };
         constexpr std::uint64_t kSecondHalf = 0x0808080808080808;
         const __m256i packed = _mm256_shuffle_epi8(
@@ -290,8 +300,6 @@ OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std:
                                static_cast<long long>(quarter(3) + kSecondHalf)));
         const __m128i front = _mm256_castsi256_si128(packed);
         const __m128i back = _mm256_extracti128_si256(packed, 1);
-        // The last quarter's store may reach the bytes of a character cut by the block's end,
-        // which the next block reads again: they are put back.
         unsigned char tail[2];
         std::memcpy(tail, p + in + 30, 2);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), front);
@@ -301,11 +309,16 @@ OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std:
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), back);
         out += static_cast<unsigned>(__builtin_popcount(starts >> 16 & 0xFF));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), _mm_unpackhi_epi64(back, back));
-        out += static_cast<unsigned>(__builtin_popcount(starts >> 24));
-        if (cut != 0)
+        // Until the text is 8 bytes shorter than the bytes read, that store may reach the bytes
+        // of a character cut by the block's end, which the next block reads again: they are put
+        // back. (Not always: the next block's read would wait for these small stores.)
+        if ((cut != 0) & (out + 8 > in + 32 - cut))
             std::memcpy(p + in + 32 - cut, tail + 2 - cut, cut);
+        out += static_cast<unsigned>(__builtin_popcount(starts >> 24));
         in += 32 - cut;
     }
+    readTo = in;
+    writtenTo = out;
 }
 
 #endif
