@@ -37,6 +37,10 @@ struct Tables {
     alignas(32) std::array<unsigned char, 96> latinRows{};
     alignas(32) std::array<unsigned char, 192> boxRows{};
     std::array<std::uint64_t, 256> compress{};
+    // Each byte value 32 times, for the 32-byte compares: loaded from here, they cost a load
+    // folded into the compare, where a constant is made again in every block (three
+    // instructions, one of them a shuffle, which the lookups leave little room for).
+    alignas(32) std::array<std::array<unsigned char, 32>, 256> splat{};
 
     Tables()
     {
@@ -73,6 +77,8 @@ struct Tables {
                 pattern |= std::uint64_t{0x80} << (8 * filled);
             compress[mask] = pattern;
         }
+        for (std::size_t byte = 0; byte < splat.size(); ++byte)
+            splat[byte].fill(static_cast<unsigned char>(byte));
     }
 
     template <std::size_t size>
@@ -191,9 +197,10 @@ OSTRANE_AVX512_TARGET void convertAvx512(const Tables& table, unsigned char* p, 
     writtenTo = out;
 }
 
-OSTRANE_AVX2_TARGET __m256i bytes32(int byte)
+OSTRANE_AVX2_TARGET __m256i bytes32(const Tables& table, int byte)
 {
-    return _mm256_set1_epi8(static_cast<char>(byte));
+    return _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(table.splat[static_cast<unsigned char>(byte)].data()));
 }
 
 OSTRANE_AVX2_TARGET unsigned maskOf(__m256i bytes)
@@ -206,39 +213,45 @@ OSTRANE_AVX2_TARGET unsigned maskOf(__m256i bytes)
 // set (a shuffle then gives zero) unless the index lies in row k or after it, so the steps xor
 // together the rows up to the index's own and leave that row. An index with its top bit set
 // gives zero; an index must not lie past the last row.
-OSTRANE_AVX2_TARGET __m256i lookupRows(const unsigned char* rows, int count, __m256i index)
+OSTRANE_AVX2_TARGET __m256i lookupRows(const Tables& table, const unsigned char* rows, int count,
+                                       __m256i index)
 {
     __m256i found = _mm256_setzero_si256();
     for (int row = 0; row < count; ++row) {
-        const __m256i table = _mm256_broadcastsi128_si256(
+        const __m256i lookup = _mm256_broadcastsi128_si256(
             _mm_load_si128(reinterpret_cast<const __m128i*>(rows + 16 * row)));
-        found = _mm256_xor_si256(found, _mm256_shuffle_epi8(table, index));
+        found = _mm256_xor_si256(found, _mm256_shuffle_epi8(lookup, index));
         // Saturating, so that an index below the row stays negative.
-        index = _mm256_subs_epi8(index, bytes32(16));
+        index = _mm256_subs_epi8(index, bytes32(table, 16));
     }
     return found;
 }
 
-// As convertAvx512, 32 bytes at a time with AVX2, where no instruction compacts bytes: each
-// quarter of the block is compacted by a byte shuffle from a table and stored as 8 bytes, the
-// next quarter's bytes written over what the shuffle put past its own. Stops when fewer than
-// 34 bytes are left.
+// As convertAvx512, 32 bytes at a time with AVX2. A character cut by a block's end is read
+// with that block (its last bytes are loaded with it) and its continuation bytes are skipped by
+// the next, so that each block starts 32 bytes after the one before, however it ends: the next
+// block's bytes are read while this one is worked out. There is no instruction that compacts
+// bytes: each quarter of the block is compacted by a byte shuffle from a table and stored as 8
+// bytes, the next quarter's written over what the shuffle put past its own. Stops when fewer
+// than 34 bytes are left.
 OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std::size_t count,
                                      std::size_t& readTo, std::size_t& writtenTo)
 {
     // Copies: the bytes written through `p` might otherwise be them.
     std::size_t in = readTo;
     std::size_t out = writtenTo;
-    const __m256i low6 = bytes32(0x3F);
+    // Bits 0 and 1: the block's first bytes continue a character read with the block before.
+    unsigned carried = 0;
+    const __m256i low6 = bytes32(table, 0x3F);
     while (count - in >= 34) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in));
         // Signed compares: bytes from 0x80 on are negative.
-        const unsigned ascii = maskOf(
-            _mm256_or_si256(_mm256_and_si256(_mm256_cmpgt_epi8(v, bytes32(0x1F)),
-                                             _mm256_cmpgt_epi8(bytes32(0x7F), v)),
-                            _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32('\t')),
-                                            _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32('\n')),
-                                                            _mm256_cmpeq_epi8(v, bytes32('\r'))))));
+        const unsigned ascii = maskOf(_mm256_or_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi8(v, bytes32(table, 0x1F)),
+                             _mm256_cmpgt_epi8(bytes32(table, 0x7F), v)),
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32(table, '\t')),
+                            _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32(table, '\n')),
+                                            _mm256_cmpeq_epi8(v, bytes32(table, '\r'))))));
         if (ascii == ~0u) {
             if (out != in)
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + out), v);
@@ -248,44 +261,49 @@ OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std:
         }
         const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in + 1));
         const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in + 2));
-        const unsigned continuation = maskOf(_mm256_cmpgt_epi8(bytes32(0xC0), v));
-        const unsigned lead2 = maskOf(_mm256_and_si256(_mm256_cmpgt_epi8(v, bytes32(0xC1)),
-                                                       _mm256_cmpgt_epi8(bytes32(0xE0), v)));
-        const __m256i isLead3 = _mm256_cmpeq_epi8(v, bytes32(0xE2));
+        const __m256i isContinuation = _mm256_cmpgt_epi8(bytes32(table, 0xC0), v);
+        const unsigned continuation = maskOf(isContinuation);
+        const unsigned lead2 = maskOf(_mm256_and_si256(_mm256_cmpgt_epi8(v, bytes32(table, 0xC1)),
+                                                       _mm256_cmpgt_epi8(bytes32(table, 0xE0), v)));
+        const __m256i isLead3 = _mm256_cmpeq_epi8(v, bytes32(table, 0xE2));
         const unsigned lead3 = maskOf(isLead3);
+        // The continuation bytes each lead asks for, here and in the two bytes past the block.
+        const std::uint64_t asked = (std::uint64_t{lead2 | lead3} << 1 | std::uint64_t{lead3} << 2)
+            | carried;
+        const unsigned pastContinuation = maskOf(_mm256_cmpgt_epi8(bytes32(table, 0xC0), v1)) >> 31
+            | (maskOf(_mm256_cmpgt_epi8(bytes32(table, 0xC0), v2)) >> 31) << 1;
+        const auto askedPast = static_cast<unsigned>(asked >> 32);
         if ((ascii | continuation | lead2 | lead3) != ~0u
-            || continuation != ((lead2 | lead3) << 1 | lead3 << 2))
+            || continuation != static_cast<unsigned>(asked) || (askedPast & ~pastContinuation) != 0)
             break;
-        const __m256i isLatin = _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32(0xC2)),
-                                                _mm256_cmpeq_epi8(v, bytes32(0xC3)));
-        const __m256i second = _mm256_sub_epi8(v1, bytes32(0x94));
+        const __m256i isLatin = _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32(table, 0xC2)),
+                                                _mm256_cmpeq_epi8(v, bytes32(table, 0xC3)));
+        const __m256i second = _mm256_sub_epi8(v1, bytes32(table, 0x94));
         const __m256i isBox = _mm256_and_si256(
-            isLead3, _mm256_cmpeq_epi8(_mm256_min_epu8(second, bytes32(2)), second));
+            isLead3, _mm256_cmpeq_epi8(_mm256_min_epu8(second, bytes32(table, 2)), second));
         const unsigned latin = maskOf(isLatin);
         const unsigned box = maskOf(isBox);
-        // Without branches: where it falls is as good as random. (After a lead of three bytes
-        // at 30, byte 31 is no lead.)
-        const unsigned cut = (lead3 >> 30 & 1) << 1 | (lead2 | lead3) >> 31;
-        const unsigned starts = ~continuation & (~0u >> cut);
+        const unsigned starts = ~continuation;
         if ((starts & ~(ascii | latin | box)) != 0)
             break;
         __m256i converted = v;
-        if ((starts & latin) != 0) {
+        if (latin != 0) {
             const __m256i latinIndex = _mm256_sub_epi8(
-                _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(v, bytes32(1)), 6),
+                _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(v, bytes32(table, 1)), 6),
                                 _mm256_and_si256(v1, low6)),
-                bytes32(0x20));
+                bytes32(table, 0x20));
             converted = _mm256_blendv_epi8(
-                converted, lookupRows(table.latinRows.data(), 6, latinIndex), isLatin);
+                converted, lookupRows(table, table.latinRows.data(), 6, latinIndex), isLatin);
         }
-        if ((starts & box) != 0) {
-            const __m256i boxIndex = _mm256_or_si256(
-                _mm256_slli_epi16(_mm256_and_si256(v1, bytes32(3)), 6), _mm256_and_si256(v2, low6));
+        if (box != 0) {
+            const __m256i boxIndex =
+                _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(v1, bytes32(table, 3)), 6),
+                                _mm256_and_si256(v2, low6));
             // Indexes 0–127 in rows 0–7, 128–191 (top bit set) in rows 8–11.
             const __m256i found =
-                _mm256_or_si256(lookupRows(table.boxRows.data(), 8, boxIndex),
-                                lookupRows(table.boxRows.data() + 128, 4,
-                                           _mm256_xor_si256(boxIndex, bytes32(0x80))));
+                _mm256_or_si256(lookupRows(table, table.boxRows.data(), 8, boxIndex),
+                                lookupRows(table, table.boxRows.data() + 128, 4,
+                                           _mm256_xor_si256(boxIndex, bytes32(table, 0x80))));
             converted = _mm256_blendv_epi8(converted, found, isBox);
         }
         if ((maskOf(_mm256_cmpeq_epi8(converted, _mm256_setzero_si256())) & starts) != 0)
@@ -300,8 +318,7 @@ OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std:
                                static_cast<long long>(quarter(3) + kSecondHalf)));
         const __m128i front = _mm256_castsi256_si128(packed);
         const __m128i back = _mm256_extracti128_si256(packed, 1);
-        unsigned char tail[2];
-        std::memcpy(tail, p + in + 30, 2);
+        // Each store ends within the block: only bytes already read are written over.
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), front);
         out += static_cast<unsigned>(__builtin_popcount(starts & 0xFF));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), _mm_unpackhi_epi64(front, front));
@@ -309,15 +326,12 @@ OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std:
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), back);
         out += static_cast<unsigned>(__builtin_popcount(starts >> 16 & 0xFF));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), _mm_unpackhi_epi64(back, back));
-        // Until the text is 8 bytes shorter than the bytes read, that store may reach the bytes
-        // of a character cut by the block's end, which the next block reads again: they are put
-        // back. (Not always: the next block's read would wait for these small stores.)
-        if ((cut != 0) & (out + 8 > in + 32 - cut))
-            std::memcpy(p + in + 32 - cut, tail + 2 - cut, cut);
         out += static_cast<unsigned>(__builtin_popcount(starts >> 24));
-        in += 32 - cut;
+        in += 32;
+        carried = askedPast;
     }
-    readTo = in;
+    // The bytes that continue a character already written.
+    readTo = in + static_cast<unsigned>(__builtin_popcount(carried));
     writtenTo = out;
 }
 
@@ -402,6 +416,7 @@ Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart)
             else
                 convertAvx2(table, p, count, in, out);
             blocksFrom = in + block;
+            continue; // it may have read to the end
         }
 #endif
         const unsigned char lead = p[in];
