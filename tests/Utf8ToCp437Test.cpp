@@ -1,6 +1,10 @@
 #include "text/Utf8ToCp437.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <random>
 #include <string>
@@ -29,12 +33,31 @@ void PrintTo(const Converted& c, std::ostream* os)
         << c.step.refused << ", zero " << c.step.zero << ", multiByte " << c.step.multiByte;
 }
 
+// Sets the conversion for one scope.
+class UsingConversion {
+public:
+    explicit UsingConversion(Utf8Conversion conversion) { useUtf8Conversion(conversion); }
+    UsingConversion(const UsingConversion&) = delete;
+    UsingConversion& operator=(const UsingConversion&) = delete;
+    ~UsingConversion() { useUtf8Conversion(before_); }
+
+private:
+    Utf8Conversion before_ = utf8Conversion();
+};
+
+std::vector<Utf8Conversion> supportedConversions()
+{
+    std::vector<Utf8Conversion> supported;
+    for (const auto c : {Utf8Conversion::Scalar, Utf8Conversion::Avx2, Utf8Conversion::Avx512})
+        if (utf8ConversionSupported(c))
+            supported.push_back(c);
+    return supported;
+}
+
 Converted convert(Utf8Conversion conversion, std::string piece, bool atStart)
 {
-    const Utf8Conversion before = utf8Conversion();
-    useUtf8Conversion(conversion);
+    const UsingConversion chosen(conversion);
     const Utf8Step step = utf8ToCp437(piece.data(), piece.size(), atStart);
-    useUtf8Conversion(before);
     return {step, piece.substr(0, step.written)};
 }
 
@@ -45,10 +68,8 @@ Converted convert(Utf8Conversion conversion, std::string piece, bool atStart)
 // release notes, so that a block may end with a character cut after any amount of either.
 TEST(Utf8ToCp437, EveryConversionAgreesWithTheScalarOne)
 {
-    std::vector<Utf8Conversion> blocks;
-    for (const auto c : {Utf8Conversion::Avx2, Utf8Conversion::Avx512})
-        if (utf8ConversionSupported(c))
-            blocks.push_back(c);
+    std::vector<Utf8Conversion> blocks = supportedConversions();
+    blocks.erase(blocks.begin()); // the scalar one
     if (blocks.empty())
         GTEST_SKIP() << "this processor has no block conversion";
     const std::string_view ascii[] = {"a", "Z", " ", "~", "\t", "\r\n", "\n"};
@@ -77,6 +98,24 @@ TEST(Utf8ToCp437, EveryConversionAgreesWithTheScalarOne)
         for (const Utf8Conversion c : blocks)
             EXPECT_EQ(convert(c, piece, atStart), expected)
                 << "conversion " << static_cast<int>(c) << ", round " << round;
+    }
+}
+
+// Real code page 437 art is never valid UTF-8 for long: whichever conversion reads it, every
+// file of the corpus is shown as its own bytes.
+TEST(Utf8ToCp437, EveryConversionShowsTheCorpusAsItsBytes)
+{
+    const std::optional<std::filesystem::path> folder = corpusFolder();
+    if (!folder)
+        GTEST_SKIP() << "no shared corpus of real files beside the repository "
+                        "(../shared/corpus/files): not checked";
+    for (const Utf8Conversion c : supportedConversions()) {
+        const UsingConversion chosen(c);
+        for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
+            const std::string raw = readBytes(entry.path());
+            EXPECT_EQ(documentOf(raw).text(), expectedViewOf(raw).text)
+                << entry.path() << ", conversion " << static_cast<int>(c);
+        }
     }
 }
 
