@@ -9,6 +9,7 @@
 #include "text/Document.h"
 #include "text/Find.h"
 #include "text/LargeArray.h"
+#include "text/Utf8ToCp437.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +128,16 @@ void load(benchmark::State& state, const std::string& path)
     state.counters["lines"] = static_cast<double>(lines);
 }
 
+// The same with one way of converting UTF-8, for comparing them on one machine.
+void loadConverting(benchmark::State& state, const std::string& path,
+                    ostrane::Utf8Conversion conversion)
+{
+    const ostrane::Utf8Conversion before = ostrane::utf8Conversion();
+    ostrane::useUtf8Conversion(conversion);
+    load(state, path);
+    ostrane::useUtf8Conversion(before);
+}
+
 // Finding a word that is not there in the loaded text, from its start to its end and round.
 void findAbsent(benchmark::State& state, const std::string& path)
 {
@@ -172,6 +183,14 @@ public:
                         floor / kGiB, fresh / kGiB, loaded / kGiB, ratio, loaded / fresh,
                         median("find/" + file) / kGiB, ratio >= 0.5 ? "met" : "MISSED");
         }
+        // Both files are 100 MiB: the ratio of their speeds is that of their times.
+        const double cp437 = median("load/100MiB_crlf");
+        std::printf("\n%-34s %24s  %s\n", "UTF-8 load", "time / code page 437 load",
+                    "target: <= 2");
+        for (const auto& [name, rate] : medians_)
+            if (name.find("/100MiB_utf8") != std::string::npos && name.rfind("load", 0) == 0)
+                std::printf("%-34s %24.2f  %s\n", name.c_str(), cp437 / rate,
+                            cp437 / rate <= 2.0 ? "met" : "MISSED");
     }
 
 private:
@@ -225,12 +244,22 @@ int main(int argc, char** argv)
         countLineFeeds(paths[i], buffer);
         const bool large = cases[i].size > MiB;
         const std::string name = cases[i].name;
-        for (auto* b :
-             {benchmark::RegisterBenchmark(("floor/" + name).c_str(), floorPass, paths[i]),
-              benchmark::RegisterBenchmark(("fresh_floor/" + name).c_str(), freshFloorPass,
-                                           paths[i]),
-              benchmark::RegisterBenchmark(("load/" + name).c_str(), load, paths[i]),
-              benchmark::RegisterBenchmark(("find/" + name).c_str(), findAbsent, paths[i])}) {
+        std::vector<benchmark::internal::Benchmark*> runs = {
+            benchmark::RegisterBenchmark(("floor/" + name).c_str(), floorPass, paths[i]),
+            benchmark::RegisterBenchmark(("fresh_floor/" + name).c_str(), freshFloorPass, paths[i]),
+            benchmark::RegisterBenchmark(("load/" + name).c_str(), load, paths[i]),
+            benchmark::RegisterBenchmark(("find/" + name).c_str(), findAbsent, paths[i])};
+        // load/ converts UTF-8 the fastest way the processor has; each way on its own:
+        const std::pair<const char*, ostrane::Utf8Conversion> conversions[] = {
+            {"scalar", ostrane::Utf8Conversion::Scalar},
+            {"avx2", ostrane::Utf8Conversion::Avx2},
+            {"avx512", ostrane::Utf8Conversion::Avx512}};
+        for (const auto& [way, conversion] : conversions)
+            if (cases[i].kind == Kind::Utf8 && ostrane::utf8ConversionSupported(conversion))
+                runs.push_back(
+                    benchmark::RegisterBenchmark(("load_" + std::string(way) + "/" + name).c_str(),
+                                                 loadConverting, paths[i], conversion));
+        for (auto* b : runs) {
             b->UseManualTime()->Unit(benchmark::kMillisecond);
             // The machine's timings wander from run to run; the median of three is steadier.
             b->Repetitions(3)->ReportAggregatesOnly(true);

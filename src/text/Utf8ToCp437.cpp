@@ -2,7 +2,10 @@
 
 #include "text/Cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -10,7 +13,7 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define OSTRANE_WIDE_UTF8 1
+#define OSTRANE_UTF8_BLOCKS 1
 #endif
 
 namespace ostrane {
@@ -27,6 +30,17 @@ struct Tables {
     // blocks and shades of U+2500–U+25BF (led by 0xE2 0x94–0x96).
     alignas(64) std::array<unsigned char, 128> latin{};
     alignas(64) std::array<unsigned char, 192> box{};
+    // For 32 bytes at a time: the same two tables as rows of 16, each row stored as itself
+    // xor the row before it (see lookupRows), U+00A0–U+00FF (U+0080–U+009F hold none of the code
+    // page's characters) and U+2500–U+25BF; and for each 8-bit mask, the positions of its set
+    // bits in order, then 0x80 (a byte shuffle writes zero there).
+    alignas(32) std::array<unsigned char, 96> latinRows{};
+    alignas(32) std::array<unsigned char, 192> boxRows{};
+    std::array<std::uint64_t, 256> compress{};
+    // Each byte value 32 times, for the 32-byte compares: loaded from here, they cost a load
+    // folded into the compare, where a constant is made again in every block (three
+    // instructions, one of them a shuffle, which the lookups leave little room for).
+    alignas(32) std::array<std::array<unsigned char, 32>, 256> splat{};
 
     Tables()
     {
@@ -49,6 +63,29 @@ struct Tables {
             latin[i] = low[0x80 + i];
         for (std::size_t i = 0; i < box.size(); ++i)
             box[i] = e2[0x500 + i];
+        xorRows(latinRows, latin.data() + 0x20);
+        // Rows 0–7 and 8–11 are two separate runs: see convertAvx2.
+        xorRows(boxRows, box.data());
+        std::copy_n(box.data() + 128, 16, boxRows.data() + 128);
+        for (unsigned mask = 0; mask < 256; ++mask) {
+            std::uint64_t pattern = 0;
+            unsigned filled = 0;
+            for (unsigned bit = 0; bit < 8; ++bit)
+                if (mask >> bit & 1)
+                    pattern |= std::uint64_t{bit} << (8 * filled++);
+            for (; filled < 8; ++filled)
+                pattern |= std::uint64_t{0x80} << (8 * filled);
+            compress[mask] = pattern;
+        }
+        for (std::size_t byte = 0; byte < splat.size(); ++byte)
+            splat[byte].fill(static_cast<unsigned char>(byte));
+    }
+
+    template <std::size_t size>
+    static void xorRows(std::array<unsigned char, size>& rows, const unsigned char* table)
+    {
+        for (std::size_t i = 0; i < size; ++i)
+            rows[i] = static_cast<unsigned char>(table[i] ^ (i >= 16 ? table[i - 16] : 0));
     }
 };
 
@@ -80,21 +117,13 @@ bool printable16(const unsigned char* p)
 #endif
 }
 
-#if defined(OSTRANE_WIDE_UTF8)
+#if defined(OSTRANE_UTF8_BLOCKS)
 
-#define OSTRANE_WIDE_TARGET                                                                        \
+#define OSTRANE_AVX512_TARGET                                                                      \
     __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt")))
+#define OSTRANE_AVX2_TARGET __attribute__((target("avx2,popcnt")))
 
-// Whether this processor has what convertWide uses.
-bool wideConversion()
-{
-    static const bool supported = __builtin_cpu_supports("avx512f")
-        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")
-        && __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
-    return supported;
-}
-
-OSTRANE_WIDE_TARGET __m512i bytes64(int byte)
+OSTRANE_AVX512_TARGET __m512i bytes64(int byte)
 {
     return _mm512_set1_epi8(static_cast<char>(byte));
 }
@@ -104,9 +133,12 @@ OSTRANE_WIDE_TARGET __m512i bytes64(int byte)
 // character cut by its end; stops before any other block, which the caller reads one
 // character at a time, or when fewer than 66 bytes are left (each block reads two bytes past
 // its end).
-OSTRANE_WIDE_TARGET void convertWide(const Tables& table, unsigned char* p, std::size_t count,
-                                     std::size_t& in, std::size_t& out)
+OSTRANE_AVX512_TARGET void convertAvx512(const Tables& table, unsigned char* p, std::size_t count,
+                                         std::size_t& readTo, std::size_t& writtenTo)
 {
+    // Copies: the bytes written through `p` might otherwise be them.
+    std::size_t in = readTo;
+    std::size_t out = writtenTo;
     const __m512i latin0 = _mm512_load_si512(table.latin.data());
     const __m512i latin1 = _mm512_load_si512(table.latin.data() + 64);
     const __m512i box0 = _mm512_load_si512(table.box.data());
@@ -130,16 +162,16 @@ OSTRANE_WIDE_TARGET void convertWide(const Tables& table, unsigned char* p, std:
         // other is. The block starts at a character's start, as bit 0 is never asked for.
         if ((ascii | continuation | lead2 | lead3) != ~__mmask64{0}
             || continuation != ((lead2 | lead3) << 1 | lead3 << 2))
-            return;
+            break;
         const __mmask64 latin = _mm512_cmpeq_epi8_mask(v, bytes64(0xC2))
             | _mm512_cmpeq_epi8_mask(v, bytes64(0xC3));
         const __mmask64 box = lead3 & _mm512_cmpge_epu8_mask(v1, bytes64(0x94))
             & _mm512_cmple_epu8_mask(v1, bytes64(0x96));
         // A character cut by the block's end is read with the next block.
-        const unsigned cut = (lead3 >> 62 & 1) != 0 ? 2 : ((lead2 | lead3) >> 63) != 0 ? 1 : 0;
+        const auto cut = static_cast<unsigned>((lead3 >> 62 & 1) << 1 | (lead2 | lead3) >> 63);
         const __mmask64 starts = ~continuation & (~__mmask64{0} >> cut);
         if ((starts & ~(ascii | latin | box)) != 0)
-            return;
+            break;
         const __m512i latinIndex = _mm512_or_si512(
             _mm512_slli_epi16(_mm512_and_si512(v, bytes64(1)), 6), _mm512_and_si512(v1, low6));
         const __m512i boxIndex = _mm512_or_si512(
@@ -152,7 +184,7 @@ OSTRANE_WIDE_TARGET void convertWide(const Tables& table, unsigned char* p, std:
         converted = _mm512_mask_permutexvar_epi8(converted, box & boxHigh, boxIndex, box2);
         // A character code page 437 lacks (or shows only as a control byte).
         if (_mm512_mask_cmpeq_epi8_mask(starts, converted, _mm512_setzero_si512()) != 0)
-            return;
+            break;
         const auto written = static_cast<unsigned>(__builtin_popcountll(starts));
         // Only bytes already read are written over.
         _mm512_mask_storeu_epi8(p + out,
@@ -161,11 +193,194 @@ OSTRANE_WIDE_TARGET void convertWide(const Tables& table, unsigned char* p, std:
         in += 64 - cut;
         out += written;
     }
+    readTo = in;
+    writtenTo = out;
+}
+
+OSTRANE_AVX2_TARGET __m256i bytes32(const Tables& table, int byte)
+{
+    return _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(table.splat[static_cast<unsigned char>(byte)].data()));
+}
+
+OSTRANE_AVX2_TARGET unsigned maskOf(__m256i bytes)
+{
+    return static_cast<unsigned>(_mm256_movemask_epi8(bytes));
+}
+
+// The bytes of a table at `index`, looked up 16 at a time: `rows` holds `count` rows of 16, each
+// stored xor the row before it. Step k shuffles row k with index - 16k, which has its top bit
+// set (a shuffle then gives zero) unless the index lies in row k or after it, so the steps xor
+// together the rows up to the index's own and leave that row. An index with its top bit set
+// gives zero; an index must not lie past the last row.
+OSTRANE_AVX2_TARGET __m256i lookupRows(const Tables& table, const unsigned char* rows, int count,
+                                       __m256i index)
+{
+    __m256i found = _mm256_setzero_si256();
+    for (int row = 0; row < count; ++row) {
+        const __m256i lookup = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(rows + 16 * row)));
+        found = _mm256_xor_si256(found, _mm256_shuffle_epi8(lookup, index));
+        // Saturating, so that an index below the row stays negative.
+        index = _mm256_subs_epi8(index, bytes32(table, 16));
+    }
+    return found;
+}
+
+// As convertAvx512, 32 bytes at a time with AVX2. A character cut by a block's end is read
+// with that block (its last bytes are loaded with it) and its continuation bytes are skipped by
+// the next, so that each block starts 32 bytes after the one before, however it ends: the next
+// block's bytes are read while this one is worked out. There is no instruction that compacts
+// bytes: each quarter of the block is compacted by a byte shuffle from a table and stored as 8
+// bytes, the next quarter's written over what the shuffle put past its own. Stops when fewer
+// than 34 bytes are left.
+OSTRANE_AVX2_TARGET void convertAvx2(const Tables& table, unsigned char* p, std::size_t count,
+                                     std::size_t& readTo, std::size_t& writtenTo)
+{
+    // Copies: the bytes written through `p` might otherwise be them.
+    std::size_t in = readTo;
+    std::size_t out = writtenTo;
+    // Bits 0 and 1: the block's first bytes continue a character read with the block before.
+    unsigned carried = 0;
+    const __m256i low6 = bytes32(table, 0x3F);
+    while (count - in >= 34) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in));
+        // Signed compares: bytes from 0x80 on are negative.
+        const unsigned ascii = maskOf(_mm256_or_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi8(v, bytes32(table, 0x1F)),
+                             _mm256_cmpgt_epi8(bytes32(table, 0x7F), v)),
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32(table, '\t')),
+                            _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32(table, '\n')),
+                                            _mm256_cmpeq_epi8(v, bytes32(table, '\r'))))));
+        if (ascii == ~0u) {
+            if (out != in)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + out), v);
+            in += 32;
+            out += 32;
+            continue;
+        }
+        const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in + 1));
+        const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in + 2));
+        const __m256i isContinuation = _mm256_cmpgt_epi8(bytes32(table, 0xC0), v);
+        const unsigned continuation = maskOf(isContinuation);
+        const unsigned lead2 = maskOf(_mm256_and_si256(_mm256_cmpgt_epi8(v, bytes32(table, 0xC1)),
+                                                       _mm256_cmpgt_epi8(bytes32(table, 0xE0), v)));
+        const __m256i isLead3 = _mm256_cmpeq_epi8(v, bytes32(table, 0xE2));
+        const unsigned lead3 = maskOf(isLead3);
+        // The continuation bytes each lead asks for, here and in the two bytes past the block.
+        const std::uint64_t asked = (std::uint64_t{lead2 | lead3} << 1 | std::uint64_t{lead3} << 2)
+            | carried;
+        const unsigned pastContinuation = maskOf(_mm256_cmpgt_epi8(bytes32(table, 0xC0), v1)) >> 31
+            | (maskOf(_mm256_cmpgt_epi8(bytes32(table, 0xC0), v2)) >> 31) << 1;
+        const auto askedPast = static_cast<unsigned>(asked >> 32);
+        if ((ascii | continuation | lead2 | lead3) != ~0u
+            || continuation != static_cast<unsigned>(asked) || (askedPast & ~pastContinuation) != 0)
+            break;
+        const __m256i isLatin = _mm256_or_si256(_mm256_cmpeq_epi8(v, bytes32(table, 0xC2)),
+                                                _mm256_cmpeq_epi8(v, bytes32(table, 0xC3)));
+        const __m256i second = _mm256_sub_epi8(v1, bytes32(table, 0x94));
+        const __m256i isBox = _mm256_and_si256(
+            isLead3, _mm256_cmpeq_epi8(_mm256_min_epu8(second, bytes32(table, 2)), second));
+        const unsigned latin = maskOf(isLatin);
+        const unsigned box = maskOf(isBox);
+        const unsigned starts = ~continuation;
+        if ((starts & ~(ascii | latin | box)) != 0)
+            break;
+        __m256i converted = v;
+        if (latin != 0) {
+            const __m256i latinIndex = _mm256_sub_epi8(
+                _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(v, bytes32(table, 1)), 6),
+                                _mm256_and_si256(v1, low6)),
+                bytes32(table, 0x20));
+            converted = _mm256_blendv_epi8(
+                converted, lookupRows(table, table.latinRows.data(), 6, latinIndex), isLatin);
+        }
+        if (box != 0) {
+            const __m256i boxIndex =
+                _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(v1, bytes32(table, 3)), 6),
+                                _mm256_and_si256(v2, low6));
+            // Indexes 0–127 in rows 0–7, 128–191 (top bit set) in rows 8–11.
+            const __m256i found =
+                _mm256_or_si256(lookupRows(table, table.boxRows.data(), 8, boxIndex),
+                                lookupRows(table, table.boxRows.data() + 128, 4,
+                                           _mm256_xor_si256(boxIndex, bytes32(table, 0x80))));
+            converted = _mm256_blendv_epi8(converted, found, isBox);
+        }
+        if ((maskOf(_mm256_cmpeq_epi8(converted, _mm256_setzero_si256())) & starts) != 0)
+            break;
+        const auto quarter = [&](int k) { return table.compress[starts >> (8 * k) & 0xFF]; };
+        constexpr std::uint64_t kSecondHalf = 0x0808080808080808;
+        const __m256i packed = _mm256_shuffle_epi8(
+            converted,
+            _mm256_setr_epi64x(static_cast<long long>(quarter(0)),
+                               static_cast<long long>(quarter(1) + kSecondHalf),
+                               static_cast<long long>(quarter(2)),
+                               static_cast<long long>(quarter(3) + kSecondHalf)));
+        const __m128i front = _mm256_castsi256_si128(packed);
+        const __m128i back = _mm256_extracti128_si256(packed, 1);
+        // Each store ends within the block: only bytes already read are written over.
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), front);
+        out += static_cast<unsigned>(__builtin_popcount(starts & 0xFF));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), _mm_unpackhi_epi64(front, front));
+        out += static_cast<unsigned>(__builtin_popcount(starts >> 8 & 0xFF));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), back);
+        out += static_cast<unsigned>(__builtin_popcount(starts >> 16 & 0xFF));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + out), _mm_unpackhi_epi64(back, back));
+        out += static_cast<unsigned>(__builtin_popcount(starts >> 24));
+        in += 32;
+        carried = askedPast;
+    }
+    // The bytes that continue a character already written.
+    readTo = in + static_cast<unsigned>(__builtin_popcount(carried));
+    writtenTo = out;
 }
 
 #endif
 
+Utf8Conversion fastestConversion()
+{
+    for (const auto conversion : {Utf8Conversion::Avx512, Utf8Conversion::Avx2})
+        if (utf8ConversionSupported(conversion))
+            return conversion;
+    return Utf8Conversion::Scalar;
+}
+
+std::atomic<Utf8Conversion>& conversionInUse()
+{
+    static std::atomic<Utf8Conversion> inUse{fastestConversion()};
+    return inUse;
+}
+
 } // namespace
+
+bool utf8ConversionSupported(Utf8Conversion conversion)
+{
+    switch (conversion) {
+    case Utf8Conversion::Scalar: return true;
+#if defined(OSTRANE_UTF8_BLOCKS)
+    case Utf8Conversion::Avx2:
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    case Utf8Conversion::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+            && __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2")
+            && __builtin_cpu_supports("popcnt");
+#else
+    case Utf8Conversion::Avx2:
+    case Utf8Conversion::Avx512: return false;
+#endif
+    }
+    return false;
+}
+
+Utf8Conversion utf8Conversion()
+{
+    return conversionInUse().load(std::memory_order_relaxed);
+}
+
+void useUtf8Conversion(Utf8Conversion conversion)
+{
+    conversionInUse().store(conversion, std::memory_order_relaxed);
+}
 
 Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart)
 {
@@ -185,16 +400,23 @@ Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart)
     if (atStart && count >= 3 && std::memcmp(p, kUtf8Bom, 3) == 0) {
         in = 3;
     }
-#if defined(OSTRANE_WIDE_UTF8)
-    const bool wide = wideConversion();
-    // After a block the wide conversion stopped at, its bytes are read one character at a time.
-    std::size_t wideFrom = in;
+#if defined(OSTRANE_UTF8_BLOCKS)
+    const Utf8Conversion conversion = utf8Conversion();
+    const std::size_t block = conversion == Utf8Conversion::Avx512 ? 64
+        : conversion == Utf8Conversion::Avx2                       ? 32
+                                                                   : 0;
+    // After a block the block conversion stopped at, its bytes are read one character at a time.
+    std::size_t blocksFrom = in;
 #endif
     while (in < count) {
-#if defined(OSTRANE_WIDE_UTF8)
-        if (wide && in >= wideFrom) {
-            convertWide(table, p, count, in, out);
-            wideFrom = in + 64;
+#if defined(OSTRANE_UTF8_BLOCKS)
+        if (block != 0 && in >= blocksFrom) {
+            if (block == 64)
+                convertAvx512(table, p, count, in, out);
+            else
+                convertAvx2(table, p, count, in, out);
+            blocksFrom = in + block;
+            continue; // it may have read to the end
         }
 #endif
         const unsigned char lead = p[in];

@@ -23,6 +23,15 @@ struct Utf8Step {
     bool multiByte = false;
 };
 
+// How utf8ToCp437 goes through a piece: a character at a time, or, where the processor has the
+// instructions, 32 or 64 bytes at a time wherever a block holds only the commonest characters.
+// All give the same results; by default the fastest the processor has is used.
+enum class Utf8Conversion { Scalar, Avx2, Avx512 };
+bool utf8ConversionSupported(Utf8Conversion conversion);
+Utf8Conversion utf8Conversion();
+// For comparing them (tests, benchmarks): a conversion the processor supports.
+void useUtf8Conversion(Utf8Conversion conversion);
+
 // Reads `count` bytes of a file as UTF-8 and writes each character as its code page 437 byte in
 // their place, from `bytes` on: a piece of a file never grows. Tab, LF and CR stay as they
 // are; the byte order mark is dropped at the file's start (`atStart`). A character of code

@@ -5,6 +5,7 @@
 #include "text/Cp437.h"
 #include "text/Document.h"
 #include "text/Failure.h"
+#include "text/Utf8ToCp437.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -79,8 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 3)
         return 0;
-    // The first bytes choose the pieces' size and the capacity; the rest is the file.
+    // The first bytes choose the pieces' size, the way UTF-8 is converted (where the processor
+    // lacks it, the default) and the capacity; the rest is the file.
     const std::size_t piece = 1 + data[0] % 97;
+    static const ostrane::Utf8Conversion fastest = ostrane::utf8Conversion();
+    const auto conversion = static_cast<ostrane::Utf8Conversion>(data[0] / 97);
+    ostrane::useUtf8Conversion(ostrane::utf8ConversionSupported(conversion) ? conversion : fastest);
     const std::size_t capacity = data[1] < 128 ? Document::kMaxCapacity : data[2] * 16u;
     const std::string_view raw(reinterpret_cast<const char*>(data) + 3, size - 3);
     const std::optional<std::string> utf8Text = asUtf8Text(raw);
