@@ -206,15 +206,14 @@ TEST_F(SchemeTest, AfterTheAboutBoxTheStoredSchemeComesBack)
 {
     writeStore(kHeader + kSection + "\"Fond\"=dword:00000002\n");
     TForm1 form("");
-    Tform2 form2(form);
-    form.useAboutBox([&]() -> Tform2& { return form2; });
     showActive(form);
     ASSERT_EQ(scheme(form), "white");
     form.Fondnoir1->trigger();
     ASSERT_EQ(scheme(form), "black");
     form.Apropos1->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form2; }));
-    form2.OKBtn->click();
+    ASSERT_NE(form.aboutBox(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.aboutBox(); }));
+    form.aboutBox()->OKBtn->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }));
     EXPECT_EQ(scheme(form), "white");
     EXPECT_EQ(storedFond(), "dword 2");
