@@ -85,8 +85,8 @@ private:
     std::string currentFile_;
     HeadStart* headStart_;
     // Made when it is first opened: its fonts, texts and picture are nothing the first frame
-    // shows. A window of its own rather than a child, so that it never keeps the program
-    // running; it goes before this window does.
+    // shows. Not a child widget, which disabling this window while the box is active would
+    // disable too; it goes before this window does.
     std::unique_ptr<Tform2> form2_;
     // FormActivate runs once when the window is first shown, focus or not (a compositor may
     // give none to a new window), and when the about box hands the focus back; the focus
