@@ -108,13 +108,8 @@ int main(int argc, char** argv)
             for (const auto& [fileName, path] : files) {
                 const std::string name = std::string("paint/") + wayName + "/" + fileName + "/"
                     + std::to_string(size.width()) + "x" + std::to_string(size.height());
-                benchmark::RegisterBenchmark(name.c_str(), paintFrames, view, path, size, way)
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinTime(0.3)
-                    // The machine's timings wander from run to run; the median of three is
-                    // steadier.
-                    ->Repetitions(3)
-                    ->ReportAggregatesOnly(true);
+                b::timeFrames(
+                    benchmark::RegisterBenchmark(name.c_str(), paintFrames, view, path, size, way));
             }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

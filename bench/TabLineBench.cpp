@@ -123,11 +123,8 @@ int main(int argc, char** argv)
             for (const auto& [wayName, way] : ways) {
                 const std::string name = std::string("tab_line/") + line.name + "/" + placeName
                     + "/" + wayName;
-                benchmark::RegisterBenchmark(name.c_str(), paintTabLine, view, &line, place, way)
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinTime(0.3)
-                    ->Repetitions(3)
-                    ->ReportAggregatesOnly(true);
+                ostrane::bench::timeFrames(benchmark::RegisterBenchmark(name.c_str(), paintTabLine,
+                                                                        view, &line, place, way));
             }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,4 +18,11 @@ inline bool startWidgetBenchmark(int& argc, char** argv)
     return !benchmark::ReportUnrecognizedArguments(argc, argv);
 }
 
+// Times a benchmark of painted frames in milliseconds, as the median of three runs: the
+// machine's timings wander from run to run.
+inline void timeFrames(benchmark::internal::Benchmark* frames)
+{
+    frames->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(3)->ReportAggregatesOnly(true);
+}
+
 } // namespace ostrane::bench

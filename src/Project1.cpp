@@ -1,11 +1,9 @@
 #include "AppInfo.h"
 #include "Application.h"
 #include "Unit1.h"
-#include "Unit2.h"
 
 #include <QIcon>
 
-#include <optional>
 #include <string>
 
 int main(int argc, char* argv[])
@@ -26,10 +24,6 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ostrane.png")));
 
     ostrane::TForm1 Form1(firstArgument, &headStart);
-    // The about box is made when it is first opened: its fonts, texts and picture are nothing
-    // the first frame shows.
-    std::optional<ostrane::Tform2> form2;
-    Form1.useAboutBox([&]() -> ostrane::Tform2& { return form2 ? *form2 : form2.emplace(Form1); });
     Form1.show();
     QApplication::exec();
     return 0;

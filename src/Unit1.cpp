@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Resource.h"
 #include "Unit2.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Process.h"
@@ -25,17 +26,6 @@
 #include <utility>
 
 namespace ostrane {
-
-namespace {
-
-QByteArray resource(const QString& name)
-{
-    QFile file(name);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-} // namespace
 
 TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
     : Memo1(new TextView(this)),
@@ -75,6 +65,8 @@ TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(at)); });
 }
 
+TForm1::~TForm1() = default;
+
 QAction* TForm1::addMenuItem(const char* caption, void (TForm1::*handler)())
 {
     QAction* item = PopupMenu1->addAction(QString::fromUtf8(caption));
@@ -82,11 +74,6 @@ QAction* TForm1::addMenuItem(const char* caption, void (TForm1::*handler)())
         connect(item, &QAction::triggered, this,
                 [this, handler] { runHandler([&] { (this->*handler)(); }); });
     return item;
-}
-
-void TForm1::useAboutBox(std::function<Tform2&()> make)
-{
-    makeAboutBox_ = std::move(make);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -220,8 +207,8 @@ void TForm1::FormActivate()
 void TForm1::Apropos1Click()
 {
     if (!form2_) {
-        form2_ = &makeAboutBox_();
-        connect(form2_, &Tform2::closing, this, &TForm1::takeFocusBack);
+        form2_ = std::make_unique<Tform2>(*this);
+        connect(form2_.get(), &Tform2::closing, this, &TForm1::takeFocusBack);
     }
     form2_->show();
     form2_->activateWindow();
@@ -236,11 +223,9 @@ void TForm1::FormClose()
 // Makes this program, from where it runs now, the desktop's handler of .nfo and .diz files.
 void TForm1::assreg()
 {
-    const QByteArray icon = resource(QStringLiteral(":/ostrane.png"));
-    const QByteArray mimePackage = resource(QStringLiteral(":/%1.xml").arg(kDesktopId));
-    writeFileTypeRegistration({ownExecutablePath(),
-                               {icon.data(), std::size_t(icon.size())},
-                               {mimePackage.data(), std::size_t(mimePackage.size())}});
+    const std::string icon = resource(QStringLiteral(":/ostrane.png"));
+    const std::string mimePackage = resource(QStringLiteral(":/%1.xml").arg(kDesktopId));
+    writeFileTypeRegistration({ownExecutablePath(), icon, mimePackage});
 }
 
 // The reader and the writer spell the key and the value differently; the store matches names

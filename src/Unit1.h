@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -34,6 +34,7 @@ public:
     // `headStart`, when given, has begun reading that file; otherwise it is read here, when
     // needed.
     explicit TForm1(std::string firstArgument, HeadStart* headStart = nullptr);
+    ~TForm1() override;
 
     TextView* Memo1;
     FileOpenDialog OpenDialog;
@@ -55,9 +56,8 @@ public:
     void FormClose();
     void assreg();
 
-    // The about box that "&A propos..." shows; it hands the focus back when it closes. `make`
-    // gives it, the first time the menu asks: nothing of it shows in the first frame.
-    void useAboutBox(std::function<Tform2&()> make);
+    // The about box, once "&A propos..." has first opened it; none before.
+    Tform2* aboutBox() const { return form2_.get(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,8 +84,10 @@ private:
     // The file the activation reads again: the command-line one until another is opened.
     std::string currentFile_;
     HeadStart* headStart_;
-    std::function<Tform2&()> makeAboutBox_;
-    Tform2* form2_ = nullptr;
+    // Made when it is first opened: its fonts, texts and picture are nothing the first frame
+    // shows. Not a child widget, which disabling this window while the box is active would
+    // disable too; it goes before this window does.
+    std::unique_ptr<Tform2> form2_;
     // FormActivate runs once when the window is first shown, focus or not (a compositor may
     // give none to a new window), and when the about box hands the focus back; the focus
     // arriving after the first showing, error boxes, the file dialog, the menu and other

@@ -1,13 +1,13 @@
 #include "Unit2.h"
 
 #include "AppInfo.h"
+#include "Resource.h"
 #include "picture/JpegDecoder.h"
 #include "platform/WindowPlacement.h"
 #include "report/ErrorBox.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
@@ -61,11 +61,8 @@ void fitText(QLabel* label)
 // The badge compiled into the program; an empty picture if it does not decode.
 QImage badge()
 {
-    QFile file(QStringLiteral(":/badge.jpg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     std::string failure;
-    const QImage image = decodeJpeg(file.readAll(), failure);
+    const QImage image = decodeJpeg(resource(QStringLiteral(":/badge.jpg")), failure);
     if (image.isNull())
         qWarning("Ostrane: the badge picture does not decode: %s", failure.c_str());
     return image;

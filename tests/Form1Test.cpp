@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -213,12 +212,7 @@ TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
         SCOPED_TRACE(early ? "read while starting" : "read at activation");
         const std::string missing = dir.path("missing.nfo");
         QStringList texts;
-        const OnModal closeBox([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
-            texts += box->windowTitle() + ": " + box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
+        const PressOkOnBoxes closeBox(texts, PressOkOnBoxes::Keep::TitleAndText);
         std::optional<HeadStart> headStart;
         if (early)
             headStart.emplace(missing);

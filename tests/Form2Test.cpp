@@ -2,6 +2,7 @@
 #include "Unit2.h"
 
 #include "AppInfo.h"
+#include "Resource.h"
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
 #include "picture/JpegDecoder.h"
@@ -11,17 +12,14 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
-#include <optional>
 
 namespace ostrane {
 namespace {
@@ -122,10 +120,9 @@ TEST(Form2, LayoutAsDrawn)
 
 TEST(Form2, TheBadgeShowsPixelForPixel)
 {
-    QFile file(QStringLiteral(":/badge.jpg"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     std::string failure;
-    const QImage badge = decodeJpeg(file.readAll(), failure).convertToFormat(QImage::Format_RGB32);
+    const QImage badge = decodeJpeg(resource(QStringLiteral(":/badge.jpg")), failure)
+                             .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(badge.size(), QSize(114, 41)) << failure;
 
     QWidget Form1;
@@ -155,18 +152,15 @@ public Q_SLOTS:
 
 class AboutBox : public testing::Test {
 protected:
-    AboutBox()
-    {
-        Form1.useAboutBox([this]() -> Tform2& { return form2; });
-    }
-
     void SetUp() override { showActive(Form1); }
     void open()
     {
         Form1.Apropos1->trigger();
+        form2 = Form1.aboutBox();
+        ASSERT_NE(form2, nullptr);
         // Not qWaitForWindowActive: a window counts as active for it as soon as the window it
         // belongs to is.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form2; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form2; }));
         ASSERT_FALSE(Form1.isEnabled());
     }
     std::string shown() const { return std::string(Form1.Memo1->document().text()); }
@@ -174,41 +168,40 @@ protected:
     TempDir dir;
     const std::string path = dir.write("release.nfo", "first\n");
     TForm1 Form1{path};
-    Tform2 form2{Form1};
+    // The window's own box, once open() has opened it.
+    Tform2* form2 = nullptr;
 };
 
 TEST(AboutBoxMaking, TheBoxIsMadeWhenFirstOpenedThenKept)
 {
     TForm1 Form1("");
-    std::optional<Tform2> form2;
-    int made = 0;
-    Form1.useAboutBox([&]() -> Tform2& {
-        ++made;
-        return form2.emplace(Form1);
-    });
     showActive(Form1);
-    EXPECT_EQ(made, 0);
+    EXPECT_EQ(Form1.aboutBox(), nullptr);
+    QList<QPointer<Tform2>> boxes;
     QList<QRect> frames;
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE(time);
         Form1.Apropos1->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &*form2; }));
+        Tform2* const form2 = Form1.aboutBox();
+        ASSERT_NE(form2, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form2; }));
+        boxes += form2;
         frames += form2->frameGeometry();
         form2->OKBtn->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Form1; }));
         EXPECT_TRUE(Form1.isEnabled());
     }
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(boxes.first(), boxes.last()) << "the box is made once, then kept";
     EXPECT_EQ(frames.first(), frames.last()) << "the box opens in the same place every time";
 }
 
 TEST_F(AboutBox, OpensCentredOverADisabledWindow)
 {
     open();
-    EXPECT_TRUE(form2.isVisible());
+    EXPECT_TRUE(form2->isVisible());
     const QScreen* screen = Form1.screen();
-    EXPECT_LE((form2.frameGeometry().center() - screen->geometry().center()).manhattanLength(), 1);
-    EXPECT_TRUE(form2.OKBtn->hasFocus());
+    EXPECT_LE((form2->frameGeometry().center() - screen->geometry().center()).manhattanLength(), 1);
+    EXPECT_TRUE(form2->OKBtn->hasFocus());
 
     // No menu on the disabled window, by the mouse or by the menu key.
     QTest::mouseClick(Form1.Memo1->viewport(), Qt::RightButton, {}, QPoint(50, 40));
@@ -245,9 +238,9 @@ TEST_F(AboutBox, EveryWayOfClosingHandsTheFocusBackAndActivatesTheWindowOnceMore
             dir.write("release.nfo", text);
             open();
             EXPECT_NE(shown(), text);
-            way.close(form2);
+            way.close(*form2);
             ASSERT_TRUE(QTest::qWaitFor([&] { return Form1.isActiveWindow(); }));
-            EXPECT_FALSE(form2.isVisible());
+            EXPECT_FALSE(form2->isVisible());
             EXPECT_TRUE(Form1.isEnabled());
             EXPECT_EQ(shown(), text.substr(0, text.size() - 1) + "\r\n");
         }
@@ -266,14 +259,14 @@ TEST_F(AboutBox, TheActivationReadsAgainTheFileOpenedLastNotTheCommandLineOne)
     // The command-line file changed on disk: it is not the one shown, and stays unread.
     dir.write("release.nfo", "the command line's file, changed\n");
     open();
-    form2.OKBtn->click();
+    form2->OKBtn->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form1.isActiveWindow(); }));
     EXPECT_EQ(shown(), "chosen\r\n");
 
     // Changed, it is read again.
     dir.write("chosen.nfo", "chosen, then changed\n");
     open();
-    form2.OKBtn->click();
+    form2->OKBtn->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form1.isActiveWindow(); }));
     EXPECT_EQ(shown(), "chosen, then changed\r\n");
 }
@@ -282,20 +275,17 @@ TEST_F(AboutBox, TheActivationRunsExactlyOnceAfterEachClose)
 {
     // A missing file makes each activation show one error box: the boxes count the runs.
     std::filesystem::remove(path);
-    int boxes = 0;
-    const OnModal count([&](QWidget* modal) {
-        ++boxes;
-        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
-    });
+    QStringList boxes;
+    const PressOkOnBoxes count(boxes);
     for (int time = 1; time <= 3; ++time) {
         open();
-        form2.OKBtn->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes == time; }));
+        form2->OKBtn->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() == time; }));
         // The focus coming back from the error box must not run the activation again.
         Form1.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1));
         QTest::qWait(50);
-        EXPECT_EQ(boxes, time);
+        EXPECT_EQ(boxes.size(), time);
     }
 }
 
@@ -315,33 +305,33 @@ TEST_F(AboutBox, ClosingTheMainWindowEndsTheProgramWhileTheBoxIsOpen)
 TEST_F(AboutBox, EscapeDoesNothing)
 {
     open();
-    QTest::keyClick(&form2, Qt::Key_Escape);
+    QTest::keyClick(form2, Qt::Key_Escape);
     QTest::qWait(50);
-    EXPECT_TRUE(form2.isVisible());
+    EXPECT_TRUE(form2->isVisible());
     EXPECT_FALSE(Form1.isEnabled());
-    form2.OKBtn->click();
+    form2->OKBtn->click();
 }
 
 TEST_F(AboutBox, TheAddressOpensAMailToItAndTheBoxStays)
 {
     const UrlRecorder desktop;
     open();
-    QTest::mouseClick(form2.Label5, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(form2->Label5, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(desktop.opened.isEmpty()) << "only the address is a link";
     // Pressed on the address, then released away from it (the label keeps the mouse meanwhile):
     // the user changed their mind, and no mail opens.
     for (const QPoint away : {QPoint(5, 40), QPoint(200, 5), QPoint(-3, 5)}) {
-        QTest::mousePress(form2.Label2, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseRelease(form2.Label2, Qt::LeftButton, {}, away);
+        QTest::mousePress(form2->Label2, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(form2->Label2, Qt::LeftButton, {}, away);
         EXPECT_TRUE(desktop.opened.isEmpty()) << "released at " << away.x() << "," << away.y();
     }
-    QTest::mouseClick(form2.Label2, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(form2->Label2, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().toString(),
               QStringLiteral("mailto:") + QString::fromUtf8(kContactAddress));
-    EXPECT_TRUE(form2.isVisible());
+    EXPECT_TRUE(form2->isVisible());
     EXPECT_FALSE(Form1.isEnabled());
-    form2.OKBtn->click();
+    form2->OKBtn->click();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "WidgetHelpers.h"
 
 #include "AppInfo.h"
+#include "Resource.h"
 #include "Unit1.h"
 #include "platform/DesktopEntry.h"
 #include "platform/FileTypeRegistration.h"
@@ -12,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -29,13 +29,6 @@ void writeFile(const std::string& path, const std::string& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string resource(const QString& name)
-{
-    QFile file(name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll().toStdString();
 }
 
 // A user's home of its own, with the XDG variables pointing into it, for one test or one case.

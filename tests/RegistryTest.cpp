@@ -1,3 +1,4 @@
+#include "ScopedVariable.h"
 #include "TestFiles.h"
 
 #include "platform/Registry.h"
@@ -6,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +16,6 @@
 namespace {
 
 using namespace ostrane;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> filesIn(const std::string& folder)
 {
@@ -41,7 +36,7 @@ protected:
     }
 
     TempDir dir;
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.path("config").c_str()};
+    const ScopedVariable config{"XDG_CONFIG_HOME", dir.path("config")};
 };
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
@@ -49,21 +44,20 @@ const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
 TEST(RegistryStorePathTest, FollowsXdgConfigHomeThenHome)
 {
     const struct {
-        const char* xdg;
-        const char* home;
+        std::optional<std::string> xdg, home;
         std::string expected;
     } cases[] = {
         {"/x/config", "/home/u", "/x/config/ostrane/HKEY_CURRENT_USER.reg"},
-        {nullptr, "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
+        {std::nullopt, "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
         {"", "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
         {"relative/config", "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
-        {nullptr, nullptr, ""},
-        {nullptr, "relative", ""},
+        {std::nullopt, std::nullopt, ""},
+        {std::nullopt, "relative", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        const ScopedEnv home("HOME", c.home);
+        const ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
+        const ScopedVariable home("HOME", c.home);
         EXPECT_EQ(userStorePath(), c.expected);
     }
 }
@@ -78,14 +72,14 @@ TEST_F(RegistryTest, OpeningCreatesTheKeyInTheFileOnce)
         EXPECT_EQ(registry.getDataType("fond"), REG_NONE);
     }
     const std::string created = kHeader + "[HKEY_CURRENT_USER\\SOFTWARE\\Pellvard\\Ostrane]\n";
-    EXPECT_EQ(readFile(store()), created);
+    EXPECT_EQ(readBytes(store()), created);
     EXPECT_EQ(filesIn(dir.path("config/ostrane")),
               std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
 
     Registry other;
     other.setRootKey(RootKey::HKEY_CURRENT_USER);
     EXPECT_TRUE(other.openKey("\\Software\\pellvard\\OSTRANE"));
-    EXPECT_EQ(readFile(store()), created) << "an existing key is not added again";
+    EXPECT_EQ(readBytes(store()), created) << "an existing key is not added again";
 }
 
 TEST_F(RegistryTest, PathsStartAtTheRootOrGoOnFromTheOpenKey)
@@ -98,7 +92,7 @@ TEST_F(RegistryTest, PathsStartAtTheRootOrGoOnFromTheOpenKey)
     registry.closeKey();
     EXPECT_TRUE(registry.openKey("E"));
     std::vector<std::string> paths;
-    for (const RegistryKey& key : RegistryText::parse(readFile(store())).keys())
+    for (const RegistryKey& key : RegistryText::parse(readBytes(store())).keys())
         paths.push_back(key.path);
     EXPECT_EQ(paths,
               (std::vector<std::string>{"HKEY_CURRENT_USER\\A", "HKEY_CURRENT_USER\\A\\B\\C",
@@ -115,7 +109,7 @@ TEST_F(RegistryTest, ValuesAreReadBackWithTheirTypesWhateverTheLetterCase)
         registry.writeInteger("Negative", -2);
         registry.writeString("", "\"quoted\" text");
     }
-    EXPECT_EQ(readFile(store()),
+    EXPECT_EQ(readBytes(store()),
               kHeader
                   + "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
                     "\"Fond\"=dword:00000002\n\"Negative\"=dword:fffffffe\n"
@@ -148,7 +142,7 @@ TEST_F(RegistryTest, AWriteKeepsWhatAnotherProgramChangedMeanwhile)
     writeStore("; another copy wrote this\n[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
                "\"Other\"=dword:00000005\n");
     registry.writeInteger("Fond", 1);
-    EXPECT_EQ(readFile(store()),
+    EXPECT_EQ(readBytes(store()),
               "; another copy wrote this\n"
               "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
               "\"Other\"=dword:00000005\n\"Fond\"=dword:00000001\n");
@@ -248,7 +242,7 @@ TEST_F(RegistryTest, ADamagedStoreOfAnyLinesIsReadAndWritten)
         ASSERT_TRUE(registry.openKey("\\Software\\Pellvard\\Ostrane"));
         EXPECT_EQ(registry.readInteger("fond"), 2);
         registry.writeInteger("Fond", 1);
-        EXPECT_TRUE(readFile(store()) == bytes + key + "\"Fond\"=dword:00000001\n");
+        EXPECT_TRUE(readBytes(store()) == bytes + key + "\"Fond\"=dword:00000001\n");
     }
 }
 

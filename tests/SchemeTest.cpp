@@ -1,6 +1,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include "ScopedVariable.h"
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
 
@@ -8,11 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include <QAbstractButton>
 #include <QAction>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,12 +19,6 @@ namespace {
 const std::string kKey = "HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane";
 const std::string kSection = "[" + kKey + "]\n";
 const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class SchemeTest : public testing::Test {
 protected:
@@ -53,7 +44,7 @@ protected:
     // The stored "Fond": "dword N", "another type" or "none".
     std::string storedFond() const
     {
-        const RegistryText file = RegistryText::parse(readFile(store()));
+        const RegistryText file = RegistryText::parse(readBytes(store()));
         const std::optional<RegistryValue> fond = file.findValue(kKey, "Fond");
         if (!fond)
             return "none";
@@ -67,7 +58,7 @@ protected:
     }
 
     TempDir dir;
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.path("config").c_str()};
+    const ScopedVariable config{"XDG_CONFIG_HOME", dir.path("config")};
 };
 
 // What is stored decides the scheme at the first activation; reading never loses anything in
@@ -122,7 +113,7 @@ TEST_F(SchemeTest, TheStoredValueGivesTheScheme)
         showActive(form);
         EXPECT_EQ(scheme(form), c.scheme);
 
-        const std::string after = readFile(store());
+        const std::string after = readBytes(store());
         EXPECT_TRUE(RegistryText::parse(after).hasKey(kKey));
         if (hadKey) {
             EXPECT_TRUE(after == before) << "the file changed although the key was there";
@@ -136,7 +127,7 @@ TEST_F(SchemeTest, TheMenuItemsSwitchTheSchemeAndStoreNothing)
 {
     TForm1 form("");
     showActive(form);
-    const std::string stored = readFile(store());
+    const std::string stored = readBytes(store());
     const struct {
         QAction* item;
         const char* scheme;
@@ -148,7 +139,7 @@ TEST_F(SchemeTest, TheMenuItemsSwitchTheSchemeAndStoreNothing)
         step.item->trigger();
         EXPECT_EQ(scheme(form), step.scheme) << step.item->text().toStdString();
     }
-    EXPECT_EQ(readFile(store()), stored);
+    EXPECT_EQ(readBytes(store()), stored);
 }
 
 TEST_F(SchemeTest, TheCloseCommandStoresTheSchemeForTheNextStart)
@@ -177,7 +168,7 @@ TEST_F(SchemeTest, TheCloseCommandStoresTheSchemeForTheNextStart)
         EXPECT_EQ(scheme(next), round.shownNext);
     }
     // The key keeps the spelling of the reader, which created it; the value that of the writer.
-    EXPECT_EQ(readFile(store()),
+    EXPECT_EQ(readBytes(store()),
               kHeader
                   + "[HKEY_CURRENT_USER\\SOFTWARE\\Pellvard\\Ostrane]\n"
                     "\"Fond\"=dword:00000001\n");
@@ -206,15 +197,14 @@ TEST_F(SchemeTest, AfterTheAboutBoxTheStoredSchemeComesBack)
 {
     writeStore(kHeader + kSection + "\"Fond\"=dword:00000002\n");
     TForm1 form("");
-    Tform2 form2(form);
-    form.useAboutBox([&]() -> Tform2& { return form2; });
     showActive(form);
     ASSERT_EQ(scheme(form), "white");
     form.Fondnoir1->trigger();
     ASSERT_EQ(scheme(form), "black");
     form.Apropos1->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form2; }));
-    form2.OKBtn->click();
+    ASSERT_NE(form.aboutBox(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.aboutBox(); }));
+    form.aboutBox()->OKBtn->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }));
     EXPECT_EQ(scheme(form), "white");
     EXPECT_EQ(storedFond(), "dword 2");
@@ -243,18 +233,13 @@ TEST_F(SchemeTest, AFailedLoadAtStartUpStillShowsAndKeepsTheStoredScheme)
 // the whole sequence again, and "&Quitter" still ends the program.
 TEST_F(SchemeTest, ARefusedWriteKeepsTheWindowOpen)
 {
-    const ScopedEnv blocked("XDG_CONFIG_HOME",
-                            (dir.write("file", "a file, not a folder") + "/config").c_str());
+    const ScopedVariable blocked("XDG_CONFIG_HOME",
+                                 dir.write("file", "a file, not a folder") + "/config");
     // Where the file-type registration would write, had the close sequence gone on to it.
     std::filesystem::create_directories(dir.path("data"));
-    const ScopedEnv data("XDG_DATA_HOME", dir.path("data").c_str());
+    const ScopedVariable data("XDG_DATA_HOME", dir.path("data"));
     QStringList boxes;
-    const OnModal closeBox([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        boxes += box->windowTitle() + ": " + box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
+    const PressOkOnBoxes closeBox(boxes, PressOkOnBoxes::Keep::TitleAndText);
     TForm1 form("");
     showActive(form);
     EXPECT_EQ(scheme(form), "black");
@@ -266,7 +251,7 @@ TEST_F(SchemeTest, ARefusedWriteKeepsTheWindowOpen)
         EXPECT_EQ(boxes.last(), "Ostrane: Echec à la définition des données pour 'Fond'");
         EXPECT_TRUE(form.isVisible());
     }
-    EXPECT_EQ(readFile(dir.path("file")), "a file, not a folder");
+    EXPECT_EQ(readBytes(dir.path("file")), "a file, not a folder");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path("data"))) << "the close went on past the scheme";
     QTimer::singleShot(0, form.Quitter1, &QAction::trigger);
     EXPECT_EQ(QApplication::exec(), 0);

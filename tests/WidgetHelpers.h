@@ -53,14 +53,18 @@ private:
     std::function<void(QWidget*)> act_;
 };
 
-// Presses OK on every message box that opens while it lives, keeping each box's text.
+// Presses OK on every message box that opens while it lives, keeping what it said: its text, or
+// its window title and text as "title: text".
 class PressOkOnBoxes : public OnModal {
 public:
-    explicit PressOkOnBoxes(QStringList& texts)
-        : OnModal([&texts](QWidget* modal) {
+    enum class Keep { Text, TitleAndText };
+
+    explicit PressOkOnBoxes(QStringList& boxes, Keep keep = Keep::Text)
+        : OnModal([&boxes, keep](QWidget* modal) {
               auto* box = qobject_cast<QMessageBox*>(modal);
               ASSERT_NE(box, nullptr);
-              texts += box->text();
+              boxes += keep == Keep::TitleAndText ? box->windowTitle() + ": " + box->text()
+                                                  : box->text();
               box->button(QMessageBox::Ok)->click();
           })
     {

@@ -178,28 +178,34 @@ void TextView::updateScrollBars()
 {
     const QSizeF cell = cellSize();
     const int rows = std::max(1, static_cast<int>(viewport()->height() / cell.height()));
-    const int columns = std::max(1, static_cast<int>(viewport()->width() / cell.width()));
     const std::uint64_t lines = document_->lineCount();
     verticalScrollBar()->setRange(0, clampToInt(lines > std::uint64_t(rows) ? lines - rows : 0));
     verticalScrollBar()->setPageStep(rows);
     // A line of tabs can be wider than a scroll bar counts: each step is then several columns.
-    const std::uint64_t width = document_->width();
-    const std::uint64_t lastFirst = width > std::uint64_t(columns) ? width - columns : 0;
+    const std::uint64_t lastFirst = lastFirstColumn();
     columnsPerStep_ = lastFirst / INT_MAX + 1;
     horizontalScrollBar()->setRange(
         0, clampToInt((lastFirst + columnsPerStep_ - 1) / columnsPerStep_));
-    horizontalScrollBar()->setPageStep(
-        std::max(1, clampToInt(std::uint64_t(columns) / columnsPerStep_)));
+    horizontalScrollBar()->setPageStep(std::max(1, clampToInt(visibleColumns() / columnsPerStep_)));
+}
+
+std::uint64_t TextView::visibleColumns() const
+{
+    return std::uint64_t(std::max(1, int(viewport()->width() / cellSize().width())));
+}
+
+std::uint64_t TextView::lastFirstColumn() const
+{
+    const std::uint64_t width = document_->width();
+    const std::uint64_t columns = visibleColumns();
+    return width > columns ? width - columns : 0;
 }
 
 std::uint64_t TextView::firstColumn() const
 {
-    const std::uint64_t width = document_->width();
-    const QSizeF cell = cellSize();
-    const auto columns = std::uint64_t(std::max(1, int(viewport()->width() / cell.width())));
-    const std::uint64_t lastFirst = width > columns ? width - columns : 0;
     // The last step reaches the end exactly.
-    return std::min(lastFirst, std::uint64_t(horizontalScrollBar()->value()) * columnsPerStep_);
+    return std::min(lastFirstColumn(),
+                    std::uint64_t(horizontalScrollBar()->value()) * columnsPerStep_);
 }
 
 std::size_t TextView::topLeftOffset() const
@@ -217,7 +223,7 @@ void TextView::showFound(std::size_t start, std::size_t end)
     const int covered = findBar_->isVisible() ? findBar_->height() : 0;
     const auto rows = static_cast<std::size_t>(
         std::max(1, static_cast<int>((viewport()->height() - covered) / cell.height())));
-    const auto columns = std::uint64_t(std::max(1, int(viewport()->width() / cell.width())));
+    const std::uint64_t columns = visibleColumns();
     const std::size_t line = document_->lineOf(start);
     const std::uint64_t column = document_->columnAt(line, start - document_->lineStart(line));
     const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());

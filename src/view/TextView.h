@@ -95,6 +95,11 @@ private:
     };
 
     void updateScrollBars();
+    // Whole columns the viewport shows, at least one.
+    std::uint64_t visibleColumns() const;
+    // The first column that shows the end of the widest line at the right edge: the furthest
+    // the view scrolls right.
+    std::uint64_t lastFirstColumn() const;
     // Scrolls by `steps` of a scroll bar, clamped to its range.
     static void scrollBy(QScrollBar* bar, std::int64_t steps);
     // The cell geometry in device pixels for the current device-pixel ratio.

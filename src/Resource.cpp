@@ -1,0 +1,15 @@
+#include "Resource.h"
+
+#include <QFile>
+
+namespace ostrane {
+
+std::string resource(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+} // namespace ostrane
