@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+
+#include <string>
 
 namespace ostrane {
 namespace {
@@ -97,6 +100,30 @@ TEST_F(LinkClickTest, AClickOpensAndADragSelects)
     QTest::mouseRelease(port, Qt::LeftButton, {}, cellCentre(14, 1));
     EXPECT_EQ(catcher.opened.size(), 2);
     EXPECT_LT(view.selectionStart(), view.selectionEnd());
+}
+
+// The pointer leaving the viewport takes the hand and the underline away, and a scroll
+// afterwards does not bring them back where the pointer was last seen. Qt tells the viewport
+// alone when the pointer moves onto a scroll bar or the find field.
+TEST_F(LinkClickTest, TheUnderlineGoesWhenThePointerLeaves)
+{
+    std::string lines;
+    for (int line = 0; line < 40; ++line)
+        lines += "www.example.org\r\n";
+    view.setDocument(documentOf(lines));
+    QWidget* port = view.viewport();
+    const QImage plain = port->grab().toImage();
+    QTest::mouseMove(port, cellCentre(3, 0));
+    ASSERT_EQ(pointer(), Qt::PointingHandCursor);
+    ASSERT_NE(port->grab().toImage(), plain);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(port, &leave);
+    EXPECT_EQ(pointer(), Qt::ArrowCursor);
+    EXPECT_EQ(port->grab().toImage(), plain);
+    view.verticalScrollBar()->setValue(1); // every line alike: the same picture
+    EXPECT_EQ(pointer(), Qt::ArrowCursor);
+    EXPECT_EQ(port->grab().toImage(), plain);
 }
 
 } // namespace

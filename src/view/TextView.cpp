@@ -110,6 +110,13 @@ void TextView::wheelEvent(QWheelEvent* event)
     runHandler([&] { onWheel(event); });
 }
 
+bool TextView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        runHandler([&] { onPointerLeft(); });
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 bool TextView::setDocument(Document document)
 {
     if (document.text() == document_->text())
@@ -386,6 +393,17 @@ void TextView::hoverAt(QPointF point)
         return;
     hovered_ = std::move(found);
     viewport()->setCursor(hovered_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->update();
+}
+
+void TextView::onPointerLeft()
+{
+    // Forgotten too, or a scroll would find a link again where the pointer no longer is.
+    pointer_.reset();
+    if (!hovered_)
+        return;
+    hovered_.reset();
+    viewport()->setCursor(Qt::ArrowCursor);
     viewport()->update();
 }
 

@@ -76,6 +76,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The pointer leaving the viewport, for the scroll bars, the find field or another window.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // What the event overrides above run, each through runHandler.
@@ -88,6 +90,7 @@ private:
     void onMouseRelease(QMouseEvent* event);
     void onDoubleClick(QMouseEvent* event);
     void onWheel(QWheelEvent* event);
+    void onPointerLeft();
 
     struct Cell {
         std::size_t line;
