@@ -1,8 +1,8 @@
 #include "Unit2.h"
 
 #include "AppInfo.h"
+#include "dialogs/WindowPlacement.h"
 #include "picture/JpegDecoder.h"
-#include "platform/WindowPlacement.h"
 #include "report/ErrorBox.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 
-#include "platform/Registry.h"
+#include "store/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/RegistryText.h"
+#include "store/RegistryText.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
 
-#include "platform/RegistryText.h"
+#include "store/RegistryText.h"
 
 #include <gtest/gtest.h>
 

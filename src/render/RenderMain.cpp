@@ -1,6 +1,6 @@
 #include "AppInfo.h"
-#include "platform/AtomicFile.h"
-#include "platform/ReadDocument.h"
+#include "files/AtomicFile.h"
+#include "files/ReadDocument.h"
 #include "render/DocumentPicture.h"
 #include "render/PngFile.h"
 #include "render/RenderCommandLine.h"

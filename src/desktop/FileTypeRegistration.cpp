@@ -1,13 +1,13 @@
-#include "platform/FileTypeRegistration.h"
+#include "desktop/FileTypeRegistration.h"
 
 #include "AppInfo.h"
-#include "platform/AtomicFile.h"
-#include "platform/DesktopEntry.h"
-#include "platform/FolderLock.h"
-#include "platform/LaunchPath.h"
-#include "platform/MimeAppsList.h"
-#include "platform/Process.h"
-#include "platform/UserFolders.h"
+#include "desktop/DesktopEntry.h"
+#include "desktop/LaunchPath.h"
+#include "desktop/MimeAppsList.h"
+#include "desktop/Process.h"
+#include "files/AtomicFile.h"
+#include "files/FolderLock.h"
+#include "files/UserFolders.h"
 #include "text/Failure.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "platform/Registry.h"
+#include "store/Registry.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/FolderLock.h"
-#include "platform/UserFolders.h"
+#include "files/AtomicFile.h"
+#include "files/FolderLock.h"
+#include "files/UserFolders.h"
 #include "text/Failure.h"
 
 #include <cerrno>
