@@ -6,9 +6,9 @@
 #include "desktop/MimeAppsList.h"
 #include "desktop/Process.h"
 #include "files/AtomicFile.h"
+#include "files/FileFailures.h"
 #include "files/FolderLock.h"
 #include "files/UserFolders.h"
-#include "text/Failure.h"
 
 #include <cerrno>
 #include <fcntl.h>

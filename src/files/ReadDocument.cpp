@@ -1,6 +1,6 @@
 #include "files/ReadDocument.h"
 
-#include "text/Failure.h"
+#include "files/FileFailures.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,6 @@
 #include "AppInfo.h"
 #include "files/AtomicFile.h"
+#include "files/FileFailures.h"
 #include "files/ReadDocument.h"
 #include "render/DocumentPicture.h"
 #include "render/PngFile.h"

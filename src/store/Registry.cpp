@@ -1,6 +1,7 @@
 #include "store/Registry.h"
 
 #include "files/AtomicFile.h"
+#include "files/FileFailures.h"
 #include "files/FolderLock.h"
 #include "files/UserFolders.h"
 #include "text/Failure.h"
