@@ -105,19 +105,12 @@ std::int32_t Registry::readInteger(std::string_view name) const
     const std::optional<RegistryValue> value = find(name);
     if (!value || value->type != REG_DWORD)
         throw Failure("Type de données incorrect pour '" + std::string(name) + "'");
-    std::uint32_t number = 0;
-    for (int i = 3; i >= 0; --i)
-        number = number << 8 | static_cast<unsigned char>(value->data[static_cast<std::size_t>(i)]);
-    return static_cast<std::int32_t>(number);
+    return static_cast<std::int32_t>(dwordNumber(value->data));
 }
 
 void Registry::writeInteger(std::string_view name, std::int32_t value)
 {
-    const auto number = static_cast<std::uint32_t>(value);
-    std::string data;
-    for (int shift = 0; shift < 32; shift += 8)
-        data += static_cast<char>(number >> shift & 0xFF);
-    write({std::string(name), REG_DWORD, std::move(data)});
+    write({std::string(name), REG_DWORD, dwordData(static_cast<std::uint32_t>(value))});
 }
 
 void Registry::writeString(std::string_view name, std::string_view value)
