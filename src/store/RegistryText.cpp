@@ -1,5 +1,7 @@
 #include "store/RegistryText.h"
 
+#include "text/Trimmed.h"
+
 #include <map>
 #include <optional>
 #include <utility>
@@ -53,15 +55,6 @@ int hexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 struct PhysicalLine {
