@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AppInfo.h"
 #include "Unit2.h"
 #include "desktop/FileTypeRegistration.h"
 #include "desktop/Process.h"
