@@ -46,26 +46,17 @@ protected:
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
 
-TEST(RegistryStorePathTest, FollowsXdgConfigHomeThenHome)
+// The settings folder's rules (the XDG variable, then HOME) are UserFolders' and checked there:
+// the store is one file under that folder, and there is none without it.
+TEST(RegistryStorePathTest, IsAFileInTheUserSettingsFolder)
 {
-    const struct {
-        const char* xdg;
-        const char* home;
-        std::string expected;
-    } cases[] = {
-        {"/x/config", "/home/u", "/x/config/ostrane/HKEY_CURRENT_USER.reg"},
-        {nullptr, "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
-        {"", "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
-        {"relative/config", "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
-        {nullptr, nullptr, ""},
-        {nullptr, "relative", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
-        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        const ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(userStorePath(), c.expected);
+    {
+        const ScopedEnv xdg("XDG_CONFIG_HOME", "/x/config");
+        EXPECT_EQ(userStorePath(), "/x/config/ostrane/HKEY_CURRENT_USER.reg");
     }
+    const ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+    const ScopedEnv home("HOME", nullptr);
+    EXPECT_EQ(userStorePath(), "");
 }
 
 TEST_F(RegistryTest, OpeningCreatesTheKeyInTheFileOnce)
