@@ -16,7 +16,7 @@
 #include "TestFiles.h"
 #include "WidgetBenchmark.h"
 
-#include "platform/ReadDocument.h"
+#include "files/ReadDocument.h"
 #include "text/Cp437.h"
 #include "view/TextView.h"
 

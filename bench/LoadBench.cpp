@@ -5,7 +5,7 @@
 #include "BenchText.h"
 #include "TestFiles.h"
 
-#include "platform/ReadDocument.h"
+#include "files/ReadDocument.h"
 #include "text/Document.h"
 #include "text/Find.h"
 #include "text/LargeArray.h"

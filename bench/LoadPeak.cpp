@@ -4,7 +4,7 @@
 //
 //   bench_load_peak FILE
 #include "TestFiles.h"
-#include "platform/ReadDocument.h"
+#include "files/ReadDocument.h"
 #include "text/Document.h"
 
 #include <chrono>

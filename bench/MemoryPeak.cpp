@@ -6,7 +6,7 @@
 //   bench_memory FILE
 #include "TestFiles.h"
 #include "Unit1.h"
-#include "platform/ReadDocument.h"
+#include "files/ReadDocument.h"
 
 #include <QApplication>
 

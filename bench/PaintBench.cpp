@@ -6,7 +6,7 @@
 #include "TestFiles.h"
 #include "WidgetBenchmark.h"
 
-#include "platform/ReadDocument.h"
+#include "files/ReadDocument.h"
 #include "view/TextView.h"
 
 #include <benchmark/benchmark.h>

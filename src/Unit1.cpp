@@ -1,13 +1,14 @@
 #include "Unit1.h"
 
+#include "AppInfo.h"
 #include "Resource.h"
 #include "Unit2.h"
-#include "platform/FileTypeRegistration.h"
-#include "platform/Process.h"
-#include "platform/ReadDocument.h"
-#include "platform/Registry.h"
-#include "platform/WindowPlacement.h"
+#include "desktop/FileTypeRegistration.h"
+#include "desktop/Process.h"
+#include "dialogs/WindowPlacement.h"
+#include "files/ReadDocument.h"
 #include "report/ErrorBox.h"
+#include "store/Registry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

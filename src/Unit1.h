@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileOpenDialog.h"
-#include "platform/HeadStart.h"
+#include "dialogs/FileOpenDialog.h"
+#include "files/HeadStart.h"
 #include "view/TextView.h"
 
 #include <QWidget>

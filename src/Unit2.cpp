@@ -2,8 +2,8 @@
 
 #include "AppInfo.h"
 #include "Resource.h"
+#include "dialogs/WindowPlacement.h"
 #include "picture/JpegDecoder.h"
-#include "platform/WindowPlacement.h"
 #include "report/ErrorBox.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 
-#include "platform/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestFiles.h"
 
 #include "AppInfo.h"
-#include "platform/DesktopEntry.h"
+#include "desktop/DesktopEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "OwnAllocationFailure.h"
 #include "WidgetHelpers.h"
+#include "files/FileFailures.h"
 #include "text/Document.h"
-#include "text/Failure.h"
 #include "view/TextView.h"
 
 #include <gtest/gtest.h>

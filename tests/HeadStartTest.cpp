@@ -1,4 +1,4 @@
-#include "platform/HeadStart.h"
+#include "files/HeadStart.h"
 
 #include "TestFiles.h"
 #include "text/Failure.h"

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 
-#include "platform/LaunchPath.h"
+#include "desktop/LaunchPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Loading, painting and copying with little memory, each in a child process whose address space
 // is limited (setrlimit), so that this process keeps its own.
 #include "Application.h"
-#include "platform/ReadDocument.h"
+#include "files/ReadDocument.h"
 #include "view/TextView.h"
 
 #include "TestFiles.h"

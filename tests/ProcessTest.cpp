@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 
-#include "platform/Process.h"
+#include "desktop/Process.h"
 
 #include <gtest/gtest.h>
 

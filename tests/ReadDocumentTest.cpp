@@ -1,4 +1,4 @@
-#include "platform/ReadDocument.h"
+#include "files/ReadDocument.h"
 
 #include "TestFiles.h"
 #include "text/Failure.h"

@@ -5,9 +5,9 @@
 #include "AppInfo.h"
 #include "Resource.h"
 #include "Unit1.h"
-#include "platform/DesktopEntry.h"
-#include "platform/FileTypeRegistration.h"
-#include "platform/Process.h"
+#include "desktop/DesktopEntry.h"
+#include "desktop/FileTypeRegistration.h"
+#include "desktop/Process.h"
 
 #include <gtest/gtest.h>
 

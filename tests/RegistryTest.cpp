@@ -1,7 +1,7 @@
 #include "ScopedVariable.h"
 #include "TestFiles.h"
 
-#include "platform/Registry.h"
+#include "store/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -41,25 +41,17 @@ protected:
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
 
-TEST(RegistryStorePathTest, FollowsXdgConfigHomeThenHome)
+// The settings folder's rules (the XDG variable, then HOME) are UserFolders' and checked there:
+// the store is one file under that folder, and there is none without it.
+TEST(RegistryStorePathTest, IsAFileInTheUserSettingsFolder)
 {
-    const struct {
-        std::optional<std::string> xdg, home;
-        std::string expected;
-    } cases[] = {
-        {"/x/config", "/home/u", "/x/config/ostrane/HKEY_CURRENT_USER.reg"},
-        {std::nullopt, "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
-        {"", "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
-        {"relative/config", "/home/u", "/home/u/.config/ostrane/HKEY_CURRENT_USER.reg"},
-        {std::nullopt, std::nullopt, ""},
-        {std::nullopt, "relative", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
-        const ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
-        const ScopedVariable home("HOME", c.home);
-        EXPECT_EQ(userStorePath(), c.expected);
+    {
+        const ScopedVariable xdg("XDG_CONFIG_HOME", "/x/config");
+        EXPECT_EQ(userStorePath(), "/x/config/ostrane/HKEY_CURRENT_USER.reg");
     }
+    const ScopedVariable xdg("XDG_CONFIG_HOME", std::nullopt);
+    const ScopedVariable home("HOME", std::nullopt);
+    EXPECT_EQ(userStorePath(), "");
 }
 
 TEST_F(RegistryTest, OpeningCreatesTheKeyInTheFileOnce)

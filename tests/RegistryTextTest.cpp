@@ -1,4 +1,4 @@
-#include "platform/RegistryText.h"
+#include "store/RegistryText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@ using namespace std::string_literals;
 const std::string kKey = "HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane";
 const std::string kSection = "[" + kKey + "]\n";
 
+// Written out here rather than taken from the store, so that the cases check its byte order.
 std::string dword(std::uint32_t n)
 {
     return {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8 & 0xFF),

@@ -5,7 +5,7 @@
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
 
-#include "platform/RegistryText.h"
+#include "store/RegistryText.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +50,7 @@ protected:
             return "none";
         if (fond->type != REG_DWORD)
             return "another type";
-        std::uint32_t number = 0;
-        for (int i = 3; i >= 0; --i)
-            number = number << 8
-                | static_cast<unsigned char>(fond->data[static_cast<std::size_t>(i)]);
-        return "dword " + std::to_string(number);
+        return "dword " + std::to_string(dwordNumber(fond->data));
     }
 
     TempDir dir;

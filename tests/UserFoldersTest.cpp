@@ -1,6 +1,6 @@
 #include "ScopedVariable.h"
 
-#include "platform/UserFolders.h"
+#include "files/UserFolders.h"
 
 #include <gtest/gtest.h>
 

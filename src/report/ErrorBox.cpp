@@ -1,5 +1,7 @@
 #include "report/ErrorBox.h"
 
+#include "AppInfo.h"
+
 #include <QApplication>
 #include <QMessageBox>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AppInfo.h"
 #include "text/Failure.h"
 
 #include <exception>

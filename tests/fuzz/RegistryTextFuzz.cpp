@@ -1,6 +1,6 @@
 // Any bytes: parsing never fails or crashes, the file comes back byte for byte, and what the
 // writer makes of the keys and values, in place or in a new file, reads back as the same.
-#include "platform/RegistryText.h"
+#include "store/RegistryText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,19 +1,18 @@
-#include "platform/FileTypeRegistration.h"
+#include "desktop/FileTypeRegistration.h"
 
 #include "AppInfo.h"
-#include "platform/AtomicFile.h"
-#include "platform/DesktopEntry.h"
-#include "platform/FolderLock.h"
-#include "platform/LaunchPath.h"
-#include "platform/MimeAppsList.h"
-#include "platform/Process.h"
-#include "platform/UserFolders.h"
-#include "text/Failure.h"
+#include "desktop/DesktopEntry.h"
+#include "desktop/LaunchPath.h"
+#include "desktop/MimeAppsList.h"
+#include "desktop/Process.h"
+#include "files/AtomicFile.h"
+#include "files/FileFailures.h"
+#include "files/FolderLock.h"
+#include "files/ReadFile.h"
+#include "files/UserFolders.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
+#include <string>
 
 namespace ostrane {
 
@@ -23,31 +22,6 @@ void writeInto(const std::string& folder, const std::string& name, std::string_v
 {
     if (!makeFolders(folder) || !writeFileAtomically(folder + "/" + name, bytes))
         throw cannotSetData("");
-}
-
-// The current text of a settings file that is about to be rewritten: empty when there is none
-// yet. False when it is there but cannot be read whole (a folder, a FIFO, no permission), so
-// that it is never replaced by a file that lost its lines.
-bool readSettingsFile(const std::string& path, std::string& text)
-{
-    text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    char chunk[65536];
-    while (ok) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0)
-            ok = errno == EINTR;
-        else
-            text.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -78,10 +52,11 @@ void writeFileTypeRegistration(const FileTypeRegistration& registration)
     if (!makeFolders(config))
         throw cannotSetData("");
     const FolderLock lock(list);
-    std::string before;
-    if (!readSettingsFile(list, before)
+    // A list that is there but cannot be read whole is never replaced by one that lost its lines.
+    const std::optional<std::string> before = readWholeFile(list);
+    if (!before
         || !writeFileAtomically(list,
-                                withDefaultApplication(before, kNfoMimeType, id + ".desktop")))
+                                withDefaultApplication(*before, kNfoMimeType, id + ".desktop")))
         throw cannotSetData("");
 }
 

@@ -1,18 +1,10 @@
-#include "platform/MimeAppsList.h"
+#include "desktop/MimeAppsList.h"
+
+#include "text/Trimmed.h"
 
 namespace ostrane {
 
 namespace {
-
-constexpr std::string_view kBlanks = " \t\r";
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // The key of a "key=value" line (blanks around '=' do not count), empty for any other line.
 std::string_view keyOf(std::string_view line)

@@ -1,4 +1,4 @@
-#include "platform/FileOpenDialog.h"
+#include "dialogs/FileOpenDialog.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,6 +1,7 @@
-#include "platform/ReadDocument.h"
+#include "files/ReadDocument.h"
 
-#include "text/Failure.h"
+#include "files/FileFailures.h"
+#include "files/ReadFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,15 +25,6 @@ void ignoreLeaseBreakSignal()
     static_cast<void>(once);
 }
 
-ssize_t readSome(int fd, char* into, std::size_t count)
-{
-    ssize_t got;
-    do
-        got = ::read(fd, into, count);
-    while (got < 0 && errno == EINTR);
-    return got;
-}
-
 bool sameTime(const timespec& a, const timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -43,7 +35,7 @@ bool sameTime(const timespec& a, const timespec& b)
 FileToShow::FileToShow(const std::string& path)
     // Non-blocking, so that opening a FIFO does not wait for a writer; it is refused below.
     : path_(path),
-      fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
+      fd_(openToRead(path))
 {
     if (fd_ < 0 || ::fstat(fd_, &opened_) != 0 || !S_ISREG(opened_.st_mode)) {
         if (fd_ >= 0)

@@ -1,4 +1,6 @@
-#include "platform/RegistryText.h"
+#include "store/RegistryText.h"
+
+#include "text/Trimmed.h"
 
 #include <map>
 #include <optional>
@@ -53,15 +55,6 @@ int hexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 struct PhysicalLine {
@@ -179,8 +172,7 @@ private:
         std::uint32_t number;
         if (!readNumber(number))
             return false;
-        for (int shift = 0; shift < 32; shift += 8)
-            into += static_cast<char>(number >> shift & 0xFF);
+        into = dwordData(number);
         return true;
     }
 
@@ -281,13 +273,8 @@ std::string valueText(const RegistryValue& value, std::string_view lineEnd, bool
     text += '=';
     if (value.type == REG_SZ && fitsOneLine(value.data) && (!utf16 || isWellFormedUtf8(value.data)))
         return text + quoted(value.data);
-    if (value.type == REG_DWORD && value.data.size() == 4) {
-        std::uint32_t number = 0;
-        for (int i = 3; i >= 0; --i)
-            number = number << 8
-                | static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]);
-        return text + "dword:" + hexNumber(number, 8);
-    }
+    if (value.type == REG_DWORD && value.data.size() == 4)
+        return text + "dword:" + hexNumber(dwordNumber(value.data), 8);
     // Anything else, a text with a line break included, as its bytes.
     text += value.type == REG_BINARY ? "hex:" : "hex(" + hexNumber(value.type, 1) + "):";
     std::size_t lineStart = 0;
@@ -419,6 +406,22 @@ bool writablePath(std::string_view path)
 }
 
 } // namespace
+
+std::string dwordData(std::uint32_t number)
+{
+    std::string data;
+    for (int shift = 0; shift < 32; shift += 8)
+        data += static_cast<char>(number >> shift & 0xFF);
+    return data;
+}
+
+std::uint32_t dwordNumber(std::string_view data)
+{
+    std::uint32_t number = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        number = number << 8 | static_cast<unsigned char>(data[i]);
+    return number;
+}
 
 RegistryText RegistryText::parse(std::string_view bytes)
 {

@@ -15,6 +15,11 @@ inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
 inline constexpr std::uint32_t REG_BINARY = 3;
 inline constexpr std::uint32_t REG_DWORD = 4;
 
+// A REG_DWORD's data: the number's four bytes, little-endian, as the registry holds it.
+std::string dwordData(std::uint32_t number);
+// The number in a REG_DWORD's four bytes of data.
+std::uint32_t dwordNumber(std::string_view data);
+
 struct RegistryValue {
     std::string name;   // as spelled in the file; empty for the key's default value ("@")
     std::uint32_t type; // REG_SZ, REG_DWORD, REG_BINARY or any other number

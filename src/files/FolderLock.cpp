@@ -1,4 +1,4 @@
-#include "platform/FolderLock.h"
+#include "files/FolderLock.h"
 
 #include <cerrno>
 #include <fcntl.h>

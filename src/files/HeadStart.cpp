@@ -1,6 +1,6 @@
-#include "platform/HeadStart.h"
+#include "files/HeadStart.h"
 
-#include "platform/ReadDocument.h"
+#include "files/ReadDocument.h"
 
 namespace ostrane {
 

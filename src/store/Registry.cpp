@@ -1,49 +1,15 @@
-#include "platform/Registry.h"
+#include "store/Registry.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/FolderLock.h"
-#include "platform/UserFolders.h"
+#include "files/AtomicFile.h"
+#include "files/FileFailures.h"
+#include "files/FolderLock.h"
+#include "files/ReadFile.h"
+#include "files/UserFolders.h"
 #include "text/Failure.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ostrane {
 
 namespace {
-
-// The file's bytes; empty when there is no file; nothing when there is one that cannot be read
-// (a folder, a FIFO, a device, too large, refused), which must then not be replaced either.
-std::optional<std::string> readStore(const std::string& path)
-{
-    // Non-blocking, so that a FIFO in the file's place does not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::optional<std::string>("") : std::nullopt;
-    std::optional<std::string> bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
-        && static_cast<std::size_t>(info.st_size) <= kLargestStore) {
-        bytes.emplace();
-        char chunk[1 << 16];
-        for (;;) {
-            const ssize_t got = ::read(fd, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 || bytes->size() + static_cast<std::size_t>(got) > kLargestStore) {
-                bytes.reset();
-                break;
-            }
-            if (got == 0)
-                break;
-            bytes->append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
 
 bool makeStoreFolder(const std::string& path)
 {
@@ -91,8 +57,9 @@ bool Registry::openKey(std::string_view path)
     // A store that cannot be held in memory counts as one that cannot be read: the program
     // goes on without it, and the file keeps what it holds.
     try {
-        std::optional<std::string> bytes = storePath_.empty() ? std::nullopt
-                                                              : readStore(storePath_);
+        std::optional<std::string> bytes = storePath_.empty()
+            ? std::nullopt
+            : readWholeFile(storePath_, kLargestStore);
         if (!bytes)
             return false;
         store_ = RegistryText::parse(*bytes);
@@ -101,7 +68,7 @@ bool Registry::openKey(std::string_view path)
             if (!makeStoreFolder(storePath_))
                 return false;
             const FolderLock lock(storePath_);
-            bytes = readStore(storePath_);
+            bytes = readWholeFile(storePath_, kLargestStore);
             if (!bytes)
                 return false;
             RegistryText created = RegistryText::parse(*bytes);
@@ -138,19 +105,12 @@ std::int32_t Registry::readInteger(std::string_view name) const
     const std::optional<RegistryValue> value = find(name);
     if (!value || value->type != REG_DWORD)
         throw Failure("Type de données incorrect pour '" + std::string(name) + "'");
-    std::uint32_t number = 0;
-    for (int i = 3; i >= 0; --i)
-        number = number << 8 | static_cast<unsigned char>(value->data[static_cast<std::size_t>(i)]);
-    return static_cast<std::int32_t>(number);
+    return static_cast<std::int32_t>(dwordNumber(value->data));
 }
 
 void Registry::writeInteger(std::string_view name, std::int32_t value)
 {
-    const auto number = static_cast<std::uint32_t>(value);
-    std::string data;
-    for (int shift = 0; shift < 32; shift += 8)
-        data += static_cast<char>(number >> shift & 0xFF);
-    write({std::string(name), REG_DWORD, std::move(data)});
+    write({std::string(name), REG_DWORD, dwordData(static_cast<std::uint32_t>(value))});
 }
 
 void Registry::writeString(std::string_view name, std::string_view value)
@@ -166,7 +126,7 @@ void Registry::write(RegistryValue value)
     if (!key_ || !makeStoreFolder(storePath_))
         throw cannotSetData(name);
     const FolderLock lock(storePath_);
-    std::optional<std::string> bytes = readStore(storePath_);
+    std::optional<std::string> bytes = readWholeFile(storePath_, kLargestStore);
     if (!bytes)
         throw cannotSetData(name);
     RegistryText updated = RegistryText::parse(*bytes);

@@ -1,4 +1,4 @@
-#include "platform/Process.h"
+#include "desktop/Process.h"
 
 #include <cerrno>
 #include <spawn.h>

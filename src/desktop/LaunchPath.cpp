@@ -1,6 +1,6 @@
-#include "platform/LaunchPath.h"
+#include "desktop/LaunchPath.h"
 
-#include "platform/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <string_view>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegistryText.h"
+#include "store/RegistryText.h"
 
 #include <cstdint>
 #include <optional>
