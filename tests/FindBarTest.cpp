@@ -35,7 +35,14 @@ protected:
         view.show();
         view.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+
+    // Ctrl+F on the view, which makes the field the first time.
+    void openField()
+    {
+        QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
         bar = view.findChild<FindBar*>();
+        ASSERT_NE(bar, nullptr);
     }
 
     // Where the selection is: its line and text, and whether that line is on screen above
@@ -72,9 +79,12 @@ protected:
 
 TEST_F(FindBarTest, CtrlFOpensTheFieldAndEscapeGivesTheFocusBack)
 {
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(bar->isVisible());
-    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    // No field until it is asked for (making one costs start-up time), and F3 finds nothing.
+    EXPECT_EQ(view.findChild<FindBar*>(), nullptr);
+    QTest::keyClick(&view, Qt::Key_F3);
+    QTest::keyClick(&view, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(view.selectionStart(), view.selectionEnd());
+    openField();
     ASSERT_TRUE(bar->isVisible());
     EXPECT_TRUE(bar->hasFocus());
     EXPECT_EQ(bar->placeholderText(), QStringLiteral("Rechercher"));
@@ -86,11 +96,15 @@ TEST_F(FindBarTest, CtrlFOpensTheFieldAndEscapeGivesTheFocusBack)
     QTest::keyClick(bar, Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(view.hasFocus());
+    // Opened again, it is the same field.
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(view.findChildren<FindBar*>().size(), 1);
 }
 
 TEST_F(FindBarTest, TypingFindsThenEnterAndF3GoOnAndShiftF3GoesBack)
 {
-    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    openField();
     QTest::keyClicks(bar, "needle");
     EXPECT_EQ(selectedLine(), 120u);
     EXPECT_EQ(selected(), "Needle");
@@ -118,14 +132,14 @@ TEST_F(FindBarTest, TypingFindsThenEnterAndF3GoOnAndShiftF3GoesBack)
 TEST_F(FindBarTest, TypingFindsFromTheTopLeftOfTheView)
 {
     view.verticalScrollBar()->setValue(130);
-    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    openField();
     QTest::keyClicks(bar, "NEEDLE");
     EXPECT_EQ(selectedLine(), 300u);
 }
 
 TEST_F(FindBarTest, AccentedLettersIgnoreCase)
 {
-    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    openField();
     type(QStringLiteral("été"));
     EXPECT_FALSE(bar->notFound());
     EXPECT_EQ(selectedLine(), 200u);
@@ -135,7 +149,7 @@ TEST_F(FindBarTest, AccentedLettersIgnoreCase)
 
 TEST_F(FindBarTest, NotFoundTurnsTheFieldRedAndMovesNothing)
 {
-    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    openField();
     QTest::keyClicks(bar, "needle");
     const QColor normal = QPalette().color(QPalette::Base);
     EXPECT_EQ(bar->palette().color(QPalette::Base), normal);

@@ -5,7 +5,6 @@
 #include "text/Find.h"
 #include "view/TextView.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -42,17 +41,6 @@ FindBar::FindBar(TextView* view) : QLineEdit(view), view_(view), port_(view->vie
     port_->installEventFilter(this);
     connect(this, &QLineEdit::textEdited, this, [this] { find(view_->topLeftOffset(), true); });
     connect(this, &QLineEdit::returnPressed, this, &FindBar::findNext);
-    // Wherever the focus is in the window, as the zoom keys.
-    const auto onKey = [this](const QKeySequence& key, void (FindBar::*act)()) {
-        auto* action = new QAction(view_);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, act);
-        view_->addAction(action);
-    };
-    onKey(QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::open);
-    onKey(QKeySequence(Qt::Key_F3), &FindBar::findNext);
-    onKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::findPrevious);
 }
 
 void FindBar::open()

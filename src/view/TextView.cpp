@@ -59,7 +59,16 @@ TextView::TextView(QWidget* parent)
            [this] { setZoom(zoom_ + 1); });
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { setZoom(zoom_ - 1); });
     onKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { setZoom(1); });
-    findBar_ = new FindBar(this);
+    // Ctrl+F opens the find field; F3 and Shift+F3 find again, once something was asked for.
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { findBar().open(); });
+    onKeys({QKeySequence(Qt::Key_F3)}, [this] {
+        if (findBar_)
+            findBar_->findNext();
+    });
+    onKeys({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] {
+        if (findBar_)
+            findBar_->findPrevious();
+    });
     updateScrollBars();
 }
 
@@ -215,6 +224,13 @@ std::uint64_t TextView::firstColumn() const
                     std::uint64_t(horizontalScrollBar()->value()) * columnsPerStep_);
 }
 
+FindBar& TextView::findBar()
+{
+    if (!findBar_)
+        findBar_ = new FindBar(this);
+    return *findBar_;
+}
+
 std::size_t TextView::topLeftOffset() const
 {
     const auto line = static_cast<std::size_t>(verticalScrollBar()->value());
@@ -227,7 +243,7 @@ void TextView::showFound(std::size_t start, std::size_t end)
 {
     select(start, end);
     const QSizeF cell = cellSize();
-    const int covered = findBar_->isVisible() ? findBar_->height() : 0;
+    const int covered = findBar_ && findBar_->isVisible() ? findBar_->height() : 0;
     const auto rows = static_cast<std::size_t>(
         std::max(1, static_cast<int>((viewport()->height() - covered) / cell.height())));
     const std::uint64_t columns = visibleColumns();

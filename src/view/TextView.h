@@ -91,6 +91,7 @@ private:
     void onDoubleClick(QMouseEvent* event);
     void onWheel(QWheelEvent* event);
     void onPointerLeft();
+    FindBar& findBar();
 
     struct Cell {
         std::size_t line;
@@ -135,7 +136,9 @@ private:
     bool selecting_ = false;
     QPoint wheelRemainder_;
     int zoomWheelRemainder_ = 0;
-    FindBar* findBar_;
+    // Made on first use: a line edit lays its text out as it is made, which makes Qt read the
+    // system's whole font configuration, a start-up cost for a field most views never open.
+    FindBar* findBar_ = nullptr;
     struct HoveredLink {
         std::size_t line;
         Link link;
