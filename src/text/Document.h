@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/CodePage.h"
 #include "text/LargeArray.h"
 
 #include <cstddef>
@@ -37,6 +38,8 @@ public:
     bool lineHasTabs(std::size_t line) const { return (starts_[line] & kTabFlag) != 0; }
     // Columns of the widest line, a tab reaching the next multiple of 8.
     std::uint64_t width() const { return width_; }
+    // The characters the text's bytes stand for.
+    CodePage codePage() const { return codePage_; }
 
     // The offset in line `line` of the byte shown at `column`: the byte whose cell holds it,
     // the tab that covers it, or the line's length when the column lies past its end.
@@ -68,6 +71,7 @@ private:
     LargeArray<std::uint32_t> starts_;
     std::vector<TabMark> marks_;
     std::uint64_t width_ = 0;
+    CodePage codePage_ = CodePage::Cp437;
 };
 
 // Builds a Document from a file's bytes as they are read. A file that is UTF-8 text of code page

@@ -1,0 +1,60 @@
+#include "text/CodePage.h"
+
+#include "text/Cp437.h"
+
+#include <array>
+
+namespace ostrane {
+
+namespace {
+
+constexpr char16_t kUndefined = 0;
+constexpr char32_t kRightQuote = U'\u2019';
+
+// Windows-1252's bytes 0x80-0x9F; the bytes above are Latin-1, the character of their value.
+// clang-format off
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, kUndefined, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, kUndefined, 0x017D, kUndefined,
+    kUndefined, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, kUndefined, 0x017E, 0x0178,
+};
+// clang-format on
+
+char32_t windows1252Of(unsigned char byte)
+{
+    if (byte >= 0xA0)
+        return byte;
+    if (byte >= 0x80 && kWindows1252High[byte - 0x80] != kUndefined)
+        return kWindows1252High[byte - 0x80];
+    return cp437ToUnicode(byte);
+}
+
+} // namespace
+
+char32_t unicodeOf(CodePage page, unsigned char byte)
+{
+    if (page == CodePage::Windows1252)
+        return windows1252Of(byte);
+    return byte == 0 ? kRightQuote : cp437ToUnicode(byte);
+}
+
+int byteOf(CodePage page, char32_t c)
+{
+    if (page == CodePage::Cp437) {
+        if (c == kRightQuote)
+            return 0;
+        const unsigned char byte = cp437ByteOf(c);
+        return byte == 0 ? -1 : byte;
+    }
+    if (c >= 0xA0 && c <= 0xFF)
+        return static_cast<int>(c);
+    for (int byte = 1; byte < 0xA0; ++byte) {
+        const bool undefined = byte >= 0x80 && kWindows1252High[byte - 0x80] == kUndefined;
+        if (!undefined && windows1252Of(static_cast<unsigned char>(byte)) == c)
+            return byte;
+    }
+    return -1;
+}
+
+} // namespace ostrane
