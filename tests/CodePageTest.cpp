@@ -42,13 +42,19 @@ TEST(CodePage, EachCharacterGoesBackToItsByte)
             if (page == CodePage::Windows1252 && undefinedInWindows1252(byte))
                 continue;
             const char32_t c = unicodeOf(page, static_cast<unsigned char>(byte));
-            EXPECT_EQ(byteOf(page, c), byte) << "byte " << byte;
+            const int back = byteOf(page, c);
+            ASSERT_GE(back, 0) << "byte " << byte;
+            EXPECT_EQ(unicodeOf(page, static_cast<unsigned char>(back)), c) << "byte " << byte;
         }
     }
     // The controls show code page 437's pictures in both; what neither has gets no byte.
     EXPECT_EQ(unicodeOf(CodePage::Windows1252, 0x01), U'☺');
     EXPECT_EQ(unicodeOf(CodePage::Windows1252, 0x81), U'ü');
     EXPECT_EQ(byteOf(CodePage::Windows1252, U'ü'), 0xFC);
+    EXPECT_EQ(byteOf(CodePage::Windows1252, U'¶'), 0xB6);
+    EXPECT_EQ(byteOf(CodePage::Windows1252, U'•'), 0x95);
+    EXPECT_EQ(byteOf(CodePage::Windows1252, U'☺'), 0x01);
+    EXPECT_EQ(byteOf(CodePage::Cp437, U'¶'), 0x14);
     EXPECT_EQ(byteOf(CodePage::Windows1252, U'─'), -1);
     EXPECT_EQ(byteOf(CodePage::Cp437, U'€'), -1);
     EXPECT_EQ(byteOf(CodePage::Windows1252, U'\0'), -1);

@@ -49,12 +49,13 @@ int byteOf(CodePage page, char32_t c)
     }
     if (c >= 0xA0 && c <= 0xFF)
         return static_cast<int>(c);
-    for (int byte = 1; byte < 0xA0; ++byte) {
-        const bool undefined = byte >= 0x80 && kWindows1252High[byte - 0x80] == kUndefined;
-        if (!undefined && windows1252Of(static_cast<unsigned char>(byte)) == c)
+    for (int byte = 0x80; byte < 0xA0; ++byte)
+        if (kWindows1252High[byte - 0x80] != kUndefined && kWindows1252High[byte - 0x80] == c)
             return byte;
-    }
-    return -1;
+    // Past Windows-1252's own characters: the ASCII and the pictures of the controls, which
+    // ¶ § • are too, as Windows-1252's 0xB6 0xA7 0x95 above.
+    const int byte = cp437ByteOf(c);
+    return byte != 0 && byte < 0x80 ? byte : -1;
 }
 
 } // namespace ostrane
