@@ -93,25 +93,47 @@ const unsigned char* lastOf(const unsigned char* begin, const unsigned char* end
     return nullptr;
 }
 
-} // namespace
-
 // The text read through the fold, forward from `at`, or backward from just before `at` (byte i is
 // then at[-1 - i]); the two-way search runs the same way over both.
 struct Forward {
     const unsigned char* at;
-    unsigned char operator[](std::size_t i) const { return kFold[at[i]]; }
+    unsigned char raw(std::size_t i) const { return at[i]; }
+    unsigned char operator[](std::size_t i) const { return kFold[raw(i)]; }
+    // The first i in [from, to) whose byte is `a` or `b`, else `to`.
+    std::size_t next(std::size_t from, std::size_t to, unsigned char a, unsigned char b) const
+    {
+        return static_cast<std::size_t>(firstOf(at + from, at + to, a, b) - at);
+    }
 };
 struct Backward {
     const unsigned char* at;
-    unsigned char operator[](std::size_t i) const
+    unsigned char raw(std::size_t i) const { return *(at - 1 - static_cast<std::ptrdiff_t>(i)); }
+    unsigned char operator[](std::size_t i) const { return kFold[raw(i)]; }
+    std::size_t next(std::size_t from, std::size_t to, unsigned char a, unsigned char b) const
     {
-        return kFold[*(at - 1 - static_cast<std::ptrdiff_t>(i))];
+        const unsigned char* p = lastOf(at - to, at - from, a, b);
+        return p ? static_cast<std::size_t>(at - 1 - p) : to;
     }
 };
 
+// How common a byte is in release notes and art, for choosing the needle's byte to look for
+// first: blanks and line breaks, then shades, blocks and box pieces, then letters and digits;
+// accented letters, punctuation and the rest least.
+int commonness(unsigned char byte)
+{
+    if (byte == ' ' || byte == '\r' || byte == '\n')
+        return 3;
+    if (byte >= 0xB0 && byte <= 0xDF)
+        return 2;
+    return (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ? 1 : 0;
+}
+
+} // namespace
+
 // The needle, folded and prepared for a two-way search (Crochemore and Perrin), which compares
-// each byte of the text a bounded number of times whatever the needle, with a skip on its last
-// byte (Horspool) that passes over most of the text for words of ordinary text.
+// each byte of the text a bounded number of times whatever the needle. Two skips pass over most
+// of a text at little cost: to the next place where the needle's rarest byte could stand, found
+// 16 bytes at a time; and by the text's byte under the needle's last (Horspool).
 class FoldedNeedle {
 public:
     FoldedNeedle(std::string_view needle, bool reversed)
@@ -123,9 +145,24 @@ public:
         first_ = at(0);
         firstOther_ = otherCase(first_);
         const std::size_t n = size();
-        skip_.fill(n);
-        for (std::size_t i = 0; i < n; ++i)
-            skip_[at(i)] = n - 1 - i;
+        std::array<std::size_t, 256> skip;
+        skip.fill(n);
+        std::array<std::size_t, 256> count{};
+        for (std::size_t i = 0; i < n; ++i) {
+            skip[at(i)] = n - 1 - i;
+            ++count[at(i)];
+        }
+        // Indexed by the text's own byte, which saves folding it on the way.
+        for (int byte = 0; byte < 256; ++byte)
+            skip_[static_cast<std::size_t>(byte)] = skip[kFold[byte]];
+        const auto rarity = [&](std::size_t i) {
+            return std::pair{count[at(i)], commonness(at(i))};
+        };
+        for (std::size_t i = 1; i < n; ++i)
+            if (rarity(i) < rarity(rare_))
+                rare_ = i;
+        rareByte_ = at(rare_);
+        rareOther_ = otherCase(rareByte_);
         // The critical factorisation: the later of the greatest suffixes under either order.
         const auto [ascending, ascendingPeriod] = greatestSuffix(false);
         const auto [descending, descendingPeriod] = greatestSuffix(true);
@@ -150,7 +187,12 @@ public:
         std::size_t j = 0;
         std::size_t known = 0; // bytes at the start of the needle known to match at j
         while (j + n <= length) {
-            if (std::size_t skip = skip_[text[j + last]]; skip != 0) {
+            // Only while nothing is known, so that a known part is never compared again.
+            if (known == 0 && text[j + rare_] != rareByte_) {
+                j = text.next(j + rare_ + 1, length - n + rare_ + 1, rareByte_, rareOther_) - rare_;
+                continue;
+            }
+            if (std::size_t skip = skip_[text.raw(j + last)]; skip != 0) {
                 // A periodic needle whose last period failed cannot match before that byte.
                 if (known != 0 && skip < period_)
                     skip = n - period_;
@@ -208,6 +250,9 @@ private:
     unsigned char first_;
     unsigned char firstOther_;
     std::array<std::size_t, 256> skip_;
+    std::size_t rare_ = 0; // where the needle's rarest byte is
+    unsigned char rareByte_;
+    unsigned char rareOther_;
     std::size_t split_ = 0;
     std::size_t period_ = 1;
     bool periodic_ = false;
