@@ -148,14 +148,15 @@ TEST_F(FindBarTest, AccentedLettersIgnoreCase)
     EXPECT_TRUE(selectionShown());
 }
 
-// 32 MiB of one letter, and a word that nearly matches everywhere: a search of many slices.
+// 32 MiB of one letter, and a word of it and another letter as often, which nearly matches
+// everywhere and has no rare letter to look for first: a search of many slices.
 TEST_F(FindBarTest, ALongSearchLetsTheWindowWorkAndANewOneReplacesIt)
 {
     std::string text(std::size_t{32} << 20, 'a');
     text.replace(text.size() - 8, 6, "needle");
     view.setDocument(documentOf(text));
     openField();
-    const QString absent = QString(40, 'a') + 'b';
+    const QString absent = QStringLiteral("ab").repeated(20);
     type(absent);
     EXPECT_TRUE(bar->searching()); // the edit came back before the search ended
     bool ranMeanwhile = false;
@@ -175,6 +176,7 @@ TEST_F(FindBarTest, ALongSearchLetsTheWindowWorkAndANewOneReplacesIt)
     EXPECT_EQ(selected(), "needle");
 
     // A new text stops the search through the old one.
+    bar->selectAll();
     type(absent);
     EXPECT_TRUE(bar->searching());
     view.setDocument(documentOf("aaa"));
