@@ -36,6 +36,7 @@ bool toCp437(const QString& typed, std::string& bytes)
 FindBar::FindBar(TextView* view) : QLineEdit(view), view_(view), port_(view->viewport())
 {
     setPlaceholderText(QStringLiteral("Rechercher"));
+    setAccessibleName(QStringLiteral("Rechercher"));
     hide();
     // The viewport's size is final once it is resized itself, after the view's.
     port_->installEventFilter(this);
@@ -82,6 +83,7 @@ void FindBar::findFrom(std::size_t from, bool forward)
     if (toCp437(this->text(), needle))
         found = forward ? ostrane::findNext(text, needle, from)
                         : ostrane::findPrevious(text, needle, from);
+    // What is found is told as the view's new selection.
     setNotFound(found == std::string_view::npos);
     if (!notFound_)
         view_->showFound(found, found + needle.size());
@@ -94,6 +96,8 @@ void FindBar::setNotFound(bool notFound)
     if (notFound)
         colours.setColor(QPalette::Base, QColor(255, 102, 102));
     setPalette(colours);
+    // A screen reader says a new description of the field that has the focus.
+    setAccessibleDescription(notFound ? QStringLiteral("Introuvable") : QString());
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event)

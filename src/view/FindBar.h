@@ -12,7 +12,8 @@ class TextView;
 // finds the text from the top left of the view on; Enter and F3 find the next occurrence,
 // Shift+F3 the previous one, wrapping around; Escape closes the field and gives the focus back
 // to the view. Letter case is ignored. What is found is selected and scrolled into view; when
-// nothing is, the field turns red and the view stays as it was.
+// nothing is, the field turns red, its accessible description says "Introuvable", and the view
+// stays as it was.
 class FindBar : public QLineEdit {
     Q_OBJECT
 
