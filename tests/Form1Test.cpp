@@ -268,6 +268,11 @@ TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
             texts.first(),
             QString::fromStdString("Ostrane: Impossible d'ouvrir le fichier " + missing + "."));
 
+        // Active again once the box is gone (a window manager makes it so), the window gives
+        // the keys to the view.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_TRUE(form.Memo1->hasFocus());
         // The box gave the focus back to the window; that must not start the load again.
         leaveAndComeBack(form);
         QTest::qWait(100);
