@@ -324,6 +324,15 @@ TEST_F(TextViewAccessibleTest, FindFieldIsTheViewsChild)
     QTest::keyClicks(field, QStringLiteral("x"));
     EXPECT_EQ(found->text(QAccessible::Description), QStringLiteral("Introuvable"));
     EXPECT_FALSE(toldOf(QAccessible::DescriptionChanged).empty());
+    // And a notification of it is shown, which a screen reader says as it appears.
+    ASSERT_NE(field->notice(), nullptr);
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(field->notice());
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("Introuvable"));
+    EXPECT_FALSE(notice->state().invisible);
+    EXPECT_FALSE(toldOf(QAccessible::ObjectShow).empty());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_TRUE(notice->state().invisible);
 }
 
 } // namespace

@@ -96,8 +96,17 @@ void FindBar::setNotFound(bool notFound)
     if (notFound)
         colours.setColor(QPalette::Base, QColor(255, 102, 102));
     setPalette(colours);
-    // A screen reader says a new description of the field that has the focus.
+    // Screen readers read the description with the field. A notice, which draws nothing, is
+    // shown as nothing is found: they say it as it appears, as they would not say a new
+    // description.
     setAccessibleDescription(notFound ? QStringLiteral("Introuvable") : QString());
+    if (notFound && !notice_) {
+        notice_ = new QWidget(this);
+        notice_->resize(0, 0);
+        notice_->setAccessibleName(QStringLiteral("Introuvable"));
+    }
+    if (notice_)
+        notice_->setVisible(notFound);
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event)

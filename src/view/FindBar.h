@@ -12,8 +12,8 @@ class TextView;
 // finds the text from the top left of the view on; Enter and F3 find the next occurrence,
 // Shift+F3 the previous one, wrapping around; Escape closes the field and gives the focus back
 // to the view. Letter case is ignored. What is found is selected and scrolled into view; when
-// nothing is, the field turns red, its accessible description says "Introuvable", and the view
-// stays as it was.
+// nothing is, the field turns red, screen readers are told "Introuvable", and the view stays as
+// it was.
 class FindBar : public QLineEdit {
     Q_OBJECT
 
@@ -25,6 +25,8 @@ public:
     void findPrevious();
     // The text asked for is nowhere in the view's text.
     bool notFound() const { return notFound_; }
+    // Shown while the text asked for is nowhere, for screen readers; none before it first is.
+    QWidget* notice() const { return notice_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,6 +44,7 @@ private:
     TextView* view_;
     QWidget* port_; // the view's viewport, which the field lies over
     bool notFound_ = false;
+    QWidget* notice_ = nullptr;
 };
 
 } // namespace ostrane

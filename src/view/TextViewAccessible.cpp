@@ -249,6 +249,11 @@ QAccessibleInterface* textViewAccessible(const QString& className, QObject* obje
     Q_UNUSED(className);
     if (auto* view = qobject_cast<TextView*>(object))
         return new TextViewAccessible(view);
+    // The find field's notice that nothing was found: a notification, said as it is shown.
+    auto* widget = qobject_cast<QWidget*>(object);
+    auto* field = widget ? qobject_cast<FindBar*>(widget->parentWidget()) : nullptr;
+    if (field && widget == field->notice())
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
 

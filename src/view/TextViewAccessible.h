@@ -61,7 +61,7 @@ private:
 };
 
 // Qt's accessibility asks this for each object it needs to describe: a view gets the interface
-// above, anything else Qt's own.
+// above, the find field's notice the role of a notification, anything else Qt's own.
 QAccessibleInterface* textViewAccessible(const QString& className, QObject* object);
 
 } // namespace ostrane
