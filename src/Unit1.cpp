@@ -40,7 +40,8 @@ TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setAcceptDrops(true);
-    // Qt asks the factory only while assistive technology is listening.
+    // Qt calls the factory only to describe an object, which nothing asks while no assistive
+    // technology listens.
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(windowsAccessible);
         return true;

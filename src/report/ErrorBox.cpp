@@ -119,7 +119,8 @@ void showErrorBox(const std::string& message)
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), wrappable(text),
                     QMessageBox::Ok, owner());
     box.setTextFormat(Qt::PlainText);
-    // Qt asks the factory only while assistive technology is listening.
+    // Qt calls the factory only to describe an object, which nothing asks while no assistive
+    // technology listens.
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(errorBoxAccessible);
         return true;

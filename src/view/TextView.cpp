@@ -53,7 +53,8 @@ TextView::TextView(QWidget* parent)
     // Reading only: no caret drawn, the arrow pointer. The window gives the view the focus; a
     // click gives it back, and Tab never does.
     setFocusPolicy(Qt::ClickFocus);
-    // Qt asks the factory only while assistive technology is listening.
+    // Qt calls the factory only to describe an object, which nothing asks while no assistive
+    // technology listens.
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(textViewAccessible);
         return true;
