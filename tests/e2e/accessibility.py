@@ -1,5 +1,6 @@
 """What tests/e2e/accessibility reads through AT-SPI: the view's text and lines, the line the
-reading position reaches after two Down keys, the find field, the about box's link."""
+reading position reaches after two Down keys, the find field and its notice that nothing was
+found, the about box's link."""
 import subprocess
 import sys
 import time
@@ -106,6 +107,13 @@ print("read: the find field \"%s\", a %s, child %d of the view" % (
 keys("t", "h", "i", "r", "d")
 wait_for(lambda: text.getNSelections() == 1 and text.getSelection(0) == (24, 29),
          "typing \"third\" did not select it in the view")
+keys("z", "z")
+notice = wait_for(lambda: search(field, lambda n: n.getRole() == pyatspi.ROLE_NOTIFICATION
+                                 and n.getState().contains(pyatspi.STATE_SHOWING)),
+                  "\"thirdzz\" found nowhere showed no notification")
+print("read: nothing found, a %s \"%s\"" % (notice.getRoleName(), notice.name))
+print("the view with the find field open:")
+dump(view)
 keys("Escape")
 wait_for(lambda: view.getState().contains(pyatspi.STATE_FOCUSED),
          "Escape did not give the focus back to the view")
@@ -131,4 +139,5 @@ wait_for(lambda: view.getState().contains(pyatspi.STATE_FOCUSED),
 keys("shift+F10")
 time.sleep(0.5)
 keys("q")
-print("ok: the view's lines, the line after Down Down, the find field and the about box's link")
+print("ok: the view's lines, the line after Down Down, the find field and its notice, the about"
+      " box's link")
