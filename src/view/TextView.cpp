@@ -146,6 +146,9 @@ bool TextView::setDocument(Document document)
 {
     if (document.text() == document_->text())
         return false;
+    // A search still going on reads the text being replaced.
+    if (findBar_)
+        findBar_->stopSearch();
     const std::shared_ptr<const Document> old =
         std::exchange(document_, std::make_shared<const Document>(std::move(document)));
     anchor_ = cursor_ = caret_ = 0;
