@@ -44,5 +44,6 @@ configure_file(res/${OSTRANE_DESKTOP_ID}.metainfo.xml.in
 install(FILES ${CMAKE_BINARY_DIR}/installed/${OSTRANE_DESKTOP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-install(FILES res/ostrane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES res/ostrane-render.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual pages in English, and in French like the program (man -L fr ostrane).
+install(FILES res/ostrane.1 res/ostrane-render.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES res/fr/ostrane.1 res/fr/ostrane-render.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)

@@ -35,14 +35,20 @@ execute_process(COMMAND date -u -R -d "${OSTRANE_RELEASE_DATE}"
                 OUTPUT_VARIABLE OSTRANE_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)
 configure_file(packaging/debian/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
-# The font's licence as the copyright format wants it: every line indented, blank ones as " .".
-file(READ LICENSES/Terminus-Font.txt font_licence)
-string(FIND "${font_licence}" "SIL OPEN FONT LICENSE" first)
-string(SUBSTRING "${font_licence}" ${first} -1 font_licence)
-string(STRIP "${font_licence}" font_licence)
-string(REGEX REPLACE "[ \t]*\n" "\n " font_licence " ${font_licence}")
-string(REGEX REPLACE "\n \n" "\n .\n" font_licence "${font_licence}")
-string(REGEX REPLACE "\n \n" "\n .\n" OSTRANE_FONT_LICENCE "${font_licence}")
+# A licence's text from LICENSES/ as the copyright format wants it, from the line that starts
+# with `first` on: every line indented, blank ones as " .".
+function(ostrane_debian_licence var file first)
+  file(READ ${file} text)
+  string(FIND "${text}" "${first}" at)
+  string(SUBSTRING "${text}" ${at} -1 text)
+  string(STRIP "${text}" text)
+  string(REGEX REPLACE "[ \t]*\n" "\n " text " ${text}")
+  string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+  string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+ostrane_debian_licence(OSTRANE_LICENCE LICENSES/MIT.txt "Permission is hereby granted")
+ostrane_debian_licence(OSTRANE_FONT_LICENCE LICENSES/OFL-1.1.txt "SIL OPEN FONT LICENSE")
 configure_file(packaging/debian/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 configure_file(packaging/debian/add-docs.cmake.in ${CMAKE_BINARY_DIR}/packaging/add-docs.cmake
                @ONLY)
