@@ -172,7 +172,9 @@ void DocumentBuilder::take(std::size_t count)
     if (doc_.text_.size() > capacity_)
         throw overCapacity(); // the file's bytes alone pass it
     held_ += count;
-    if (held_ > kMaxTrailer)
+    // Read once as many bytes are held as are kept back, so that the bytes kept back, which
+    // move with the text read before them, move at most once for each byte read.
+    if (held_ >= 2 * kMaxTrailer)
         read(held_ - kMaxTrailer, false);
 }
 

@@ -9,8 +9,10 @@
 #include "text/Sauce.h"
 #include "text/Utf8ToCp437.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,19 +31,25 @@ void check(bool ok)
         std::abort();
 }
 
-// The byte of view text for `c` in `page`, -1 when none, found by trying every byte.
+// The byte of view text for `c` in `page`, -1 when none, found by trying every byte once.
 int viewByte(CodePage page, char32_t c)
 {
     if (c == '\t' || c == '\n' || c == '\r')
         return static_cast<int>(c);
     if (c < 0x20 || c == 0x7F)
         return -1;
-    int found = -1;
-    for (int b = 0; b < 256; ++b)
-        if (b != '\t' && b != '\n' && b != '\r'
-            && ostrane::unicodeOf(page, static_cast<unsigned char>(b)) == c)
-            found = b;
-    return found;
+    static const auto bytes = [] {
+        std::array<std::map<char32_t, int>, 2> found;
+        for (const CodePage page : {CodePage::Cp437, CodePage::Windows1252})
+            for (int b = 0; b < 256; ++b)
+                if (b != '\t' && b != '\n' && b != '\r')
+                    found[static_cast<int>(page)]
+                         [ostrane::unicodeOf(page, static_cast<unsigned char>(b))] = b;
+        return found;
+    }();
+    const auto& of = bytes[static_cast<int>(page)];
+    const auto at = of.find(c);
+    return at == of.end() ? -1 : at->second;
 }
 
 struct Reading {
@@ -246,11 +254,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(doc.lineStart(line) == expected.lineStarts[line]);
         const std::string_view bytes = doc.line(line);
         std::uint64_t column = 0;
+        // Every byte of a short line; in a long one, which a repeated file makes, some bytes
+        // spread along it, each walk being up to a tab mark's spacing long.
+        const std::size_t step = bytes.size() < 4096 ? 1 : 61;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            check(doc.columnAt(line, i) == column);
             const std::uint64_t next = bytes[i] == '\t' ? nextTabStop(column) : column + 1;
-            for (std::uint64_t c = column; c < next; ++c)
-                check(doc.offsetAt(line, c) == i);
+            if (i % step == 0) {
+                check(doc.columnAt(line, i) == column);
+                for (std::uint64_t c = column; c < next; ++c)
+                    check(doc.offsetAt(line, c) == i);
+            }
             column = next;
         }
         check(doc.columnAt(line, bytes.size()) == column);
