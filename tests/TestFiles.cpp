@@ -81,6 +81,17 @@ ExpectedView expectedViewOf(std::string_view bytes)
     return e;
 }
 
+ExpectedCorpusView expectedCorpusView(const std::filesystem::path& file)
+{
+    std::string raw = readBytes(file);
+    if (file.filename() != "x84-top-jo-elk.asc")
+        return {expectedViewOf(raw)};
+    for (std::size_t at = raw.find("\xC2\xB4"); at != std::string::npos;
+         at = raw.find("\xC2\xB4", at))
+        raw.replace(at, 2, "\xB4");
+    return {expectedViewOf(raw), ostrane::CodePage::Windows1252};
+}
+
 double processStatusBytes(const char* field)
 {
     std::ifstream status("/proc/self/status");

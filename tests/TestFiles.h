@@ -52,3 +52,12 @@ struct ExpectedView {
     std::uint64_t width = 0;
 };
 ExpectedView expectedViewOf(std::string_view bytes);
+
+// What the view must hold for a file of the corpus, and in which code page: expectedViewOf its
+// bytes, in code page 437, but for the one file written in UTF-8 whose ´ code page 437 lacks,
+// which is shown in Windows-1252.
+struct ExpectedCorpusView {
+    ExpectedView view;
+    ostrane::CodePage page = ostrane::CodePage::Cp437;
+};
+ExpectedCorpusView expectedCorpusView(const std::filesystem::path& file);

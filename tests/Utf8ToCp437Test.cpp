@@ -111,22 +111,14 @@ TEST(Utf8ToCp437, EveryConversionShowsTheCorpusAsItsBytes)
     if (!folder)
         GTEST_SKIP() << "no shared corpus of real files beside the repository "
                         "(../shared/corpus/files): not checked";
-    const std::string utf8File = "x84-top-jo-elk.asc";
     for (const Utf8Conversion c : supportedConversions()) {
         const UsingConversion chosen(c);
         for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
-            std::string raw = readBytes(entry.path());
-            const Document doc = documentOf(raw);
-            const bool utf8 = entry.path().filename() == utf8File;
-            if (utf8) {
-                for (std::size_t at = raw.find("\xC2\xB4"); at != std::string::npos;
-                     at = raw.find("\xC2\xB4", at))
-                    raw.replace(at, 2, "\xB4");
-            }
-            EXPECT_EQ(doc.text(), expectedViewOf(raw).text)
+            const Document doc = documentOf(readBytes(entry.path()));
+            const ExpectedCorpusView expected = expectedCorpusView(entry.path());
+            EXPECT_EQ(doc.text(), expected.view.text)
                 << entry.path() << ", conversion " << static_cast<int>(c);
-            EXPECT_EQ(doc.codePage(), utf8 ? CodePage::Windows1252 : CodePage::Cp437)
-                << entry.path();
+            EXPECT_EQ(doc.codePage(), expected.page) << entry.path();
         }
     }
 }
