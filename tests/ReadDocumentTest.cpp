@@ -66,13 +66,14 @@ TEST(ReadDocument, ReadsFilesThatDoNotKnowTheirSize)
     EXPECT_NE(readDocument("/proc/self/status").text().find("Name:"), std::string_view::npos);
 }
 
-TEST(ReadDocument, StopsAtTheFirstZeroByte)
+TEST(ReadDocument, ReadsPastAZeroByte)
 {
     const TempDir dir;
     std::string bytes(3 << 20, 'a');
     bytes[10] = '\0';
-    // What follows the zero byte is not read, however long, so the capacity does not apply.
-    EXPECT_EQ(readDocument(dir.write("zero", bytes), 1024).text(), std::string(10, 'a'));
+    std::string shown = bytes;
+    shown[10] = ' ';
+    EXPECT_EQ(readDocument(dir.write("zero", bytes)).text(), shown);
 }
 
 TEST(ReadDocument, RefusesWhatIsNotARegularFile)

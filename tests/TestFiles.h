@@ -42,12 +42,22 @@ double processStatusBytes(const char* field);
 ostrane::Document documentOf(std::string_view bytes,
                              std::size_t capacity = ostrane::Document::kMaxCapacity);
 
-// What the view must hold for a file's bytes, worked out a byte at a time with none of the
-// program's code: the bytes before the first zero, every line break (CR LF, LF or CR) as CR LF,
-// where each line starts, and the widest line in columns, a tab reaching the next multiple of 8.
+// What the view must hold for a file's bytes read as code page 437, worked out a byte at a time:
+// the bytes before the trailer (trailerOf, which its own table checks), a zero byte as a space,
+// every line break (CR LF, CR CR LF, LF or CR) as CR LF, where each line starts, and the
+// widest line in columns, a tab reaching the next multiple of 8.
 struct ExpectedView {
     std::string text;
     std::vector<std::size_t> lineStarts{0};
     std::uint64_t width = 0;
 };
 ExpectedView expectedViewOf(std::string_view bytes);
+
+// What the view must hold for a file of the corpus, and in which code page: expectedViewOf its
+// bytes, in code page 437, but for the one file written in UTF-8 whose ´ code page 437 lacks,
+// which is shown in Windows-1252.
+struct ExpectedCorpusView {
+    ExpectedView view;
+    ostrane::CodePage page = ostrane::CodePage::Cp437;
+};
+ExpectedCorpusView expectedCorpusView(const std::filesystem::path& file);

@@ -568,9 +568,8 @@ TEST_F(TextViewTest, ShowsEveryCorpusFileAsItsBytes)
     view.show();
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
-        const std::string raw = readBytes(entry.path());
-        const ExpectedView expected = expectedViewOf(raw);
-        view.setDocument(documentOf(raw));
+        const ExpectedView expected = expectedCorpusView(entry.path()).view;
+        view.setDocument(documentOf(readBytes(entry.path())));
         EXPECT_EQ(view.document().text(), expected.text) << entry.path();
         EXPECT_EQ(view.document().lineCount(), expected.lineStarts.size()) << entry.path();
         // Painted at its end, where the widest line and the last lines are, under the

@@ -89,8 +89,7 @@ Document FileToShow::read(std::size_t capacity, std::size_t most)
         total += static_cast<std::size_t>(got);
         if (total > limit)
             throw cannotOpen(path_);
-        if (!builder.take(static_cast<std::size_t>(got)))
-            break;
+        builder.take(static_cast<std::size_t>(got));
     }
     if (changedSinceOpened())
         throw cannotOpen(path_);

@@ -22,11 +22,10 @@ public:
     FileToShow& operator=(const FileToShow&) = delete;
     ~FileToShow();
 
-    // Reads the file from its first byte to its end, or to its first zero byte, into view
-    // text; or only its first `most` bytes. Fails with "Impossible d'ouvrir le fichier <path>"
-    // when the file changed while it was read (written, grown, truncated, or its lease broken:
-    // a silent half text is never shown), and with the capacity message as soon as the text
-    // passes `capacity`.
+    // Reads the file into view text, or only its first `most` bytes. Fails with "Impossible
+    // d'ouvrir le fichier <path>" when the file changed while it was read (written, grown,
+    // truncated, or its lease broken: a silent half text is never shown), and with the
+    // capacity message as soon as the text passes `capacity`.
     Document read(std::size_t capacity, std::size_t most = SIZE_MAX);
 
 private:
