@@ -50,6 +50,23 @@ Document Document::fromFileBytes(std::string_view bytes, std::size_t capacity)
     return builder.finish();
 }
 
+Document Document::fromCells(LargeArray<char> text, LargeArray<CellColours> colours)
+{
+    Document doc;
+    const std::string_view bytes(text.data(), text.size());
+    std::size_t start = 0;
+    for (std::size_t end = bytes.find("\r\n"); end != std::string_view::npos;
+         end = bytes.find("\r\n", start)) {
+        doc.width_ = std::max<std::uint64_t>(doc.width_, end - start);
+        start = end + 2;
+        doc.starts_.push_back(static_cast<std::uint32_t>(start));
+    }
+    doc.width_ = std::max<std::uint64_t>(doc.width_, bytes.size() - start);
+    doc.text_ = std::move(text);
+    doc.colours_ = std::move(colours);
+    return doc;
+}
+
 std::size_t Document::lineOf(std::size_t offset) const
 {
     const std::uint32_t* const first = starts_.data();

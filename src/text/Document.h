@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/ArtColours.h"
 #include "text/CodePage.h"
 #include "text/LargeArray.h"
 
@@ -26,6 +27,9 @@ public:
     // pair stays, a lone CR and a lone LF each become CR LF; no other byte changes. Fails with
     // the capacity message when the result is longer than `capacity` (at most kMaxCapacity).
     static Document fromFileBytes(std::string_view bytes, std::size_t capacity);
+    // A document of coloured cells, ANSI art's: `text` holds its lines separated by CR LF and no
+    // tab, `colours` the colours of each byte of `text` (those of the breaks unused).
+    static Document fromCells(LargeArray<char> text, LargeArray<CellColours> colours);
 
     std::string_view text() const { return {text_.data(), text_.size()}; }
     // Lines are separated by CR LF; text ending in a line break has an empty last line.
@@ -40,6 +44,11 @@ public:
     std::uint64_t width() const { return width_; }
     // The characters the text's bytes stand for.
     CodePage codePage() const { return codePage_; }
+    // Whether the bytes have colours of their own (ANSI art); plain text has none, and is
+    // drawn in the scheme's.
+    bool hasColours() const { return colours_.size() != 0; }
+    // The colours of each byte of the text, where hasColours().
+    const CellColours* colours() const { return colours_.data(); }
 
     // The offset in line `line` of the byte shown at `column`: the byte whose cell holds it,
     // the tab that covers it, or the line's length when the column lies past its end.
@@ -69,6 +78,7 @@ private:
 
     LargeArray<char> text_;
     LargeArray<std::uint32_t> starts_;
+    LargeArray<CellColours> colours_; // empty unless the file gives colours
     std::vector<TabMark> marks_;
     std::uint64_t width_ = 0;
     CodePage codePage_ = CodePage::Cp437;
