@@ -75,6 +75,34 @@ TEST(ReadDocument, StopsAtTheFirstZeroByte)
     EXPECT_EQ(readDocument(dir.write("zero", bytes), 1024).text(), std::string(10, 'a'));
 }
 
+TEST(ReadDocument, ReadsAnsiArtAsItsPicture)
+{
+    const TempDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+        bool colours;
+    } cases[] = {
+        {"art: codes carried out, wrapped at 80",
+         "\x1b[0;1;31m" + std::string(85, '\xDB') + "\x1b[2;3Hx\x1a" + std::string(128, 'S'),
+         std::string(80, '\xDB') + "\r\n\xDB\xDBx\xDB\xDB", true},
+        {"a few colour codes keep the lines", "\x1b[1mTitle\x1b[0m " + std::string(90, '-'),
+         "Title " + std::string(90, '-'), true},
+        {"art whose blanks are zero bytes", std::string("\x1b[31mab\0cd", 11), "ab cd", true},
+        {"arrows of code page 437 stay text", "\x1b back \x1b[ here", "\x1b back \x1b[ here",
+         false},
+    };
+    for (const auto& c : cases) {
+        const Document doc = readDocument(dir.write("art.ans", c.bytes));
+        EXPECT_EQ(doc.text(), c.text) << c.name;
+        EXPECT_EQ(doc.hasColours(), c.colours) << c.name;
+    }
+    // A thumbnail reads only the start of art too.
+    const std::string path = dir.write("long.ans", "\x1b[31mab\r\ncd\r\nef");
+    EXPECT_EQ(readDocumentStart(path, 10).text(), "ab\r\nc");
+}
+
 TEST(ReadDocument, RefusesWhatIsNotARegularFile)
 {
     const TempDir dir;

@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
+#include "text/AnsiArt.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <optional>
 
 namespace ostrane {
 namespace {
@@ -61,7 +63,8 @@ QImage viewOf(std::string_view bytes, QSize size, int zoom, bool white)
     view.setFrameShape(QFrame::NoFrame);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setDocument(documentOf(bytes));
+    std::optional<Document> art = readIfAnsiArt(bytes, 0, false, Document::kMaxCapacity);
+    view.setDocument(art ? std::move(*art) : documentOf(bytes));
     view.setZoom(zoom);
     if (white) {
         view.setBackground(Qt::white);
@@ -89,10 +92,26 @@ std::string everyByte()
     return bytes + std::string(1, '\0') + "hidden";
 }
 
+// ANSI art: every foreground over every background, plain and bold, in letters, blocks and
+// shades (whose dots follow the picture), in a screen the cursor moves over.
+std::string colourArt()
+{
+    std::string bytes = "\x1b[2J";
+    for (int background = 0; background < 8; ++background) {
+        for (int foreground = 0; foreground < 8; ++foreground)
+            for (const char* bold : {"0", "1"})
+                bytes += "\x1b[" + std::string(bold) + ";" + std::to_string(30 + foreground) + ";"
+                    + std::to_string(40 + background) + "mA\xB0\xB1\xDB";
+        bytes += "\x1b[0m default\r\n";
+    }
+    return bytes + "\x1b[12;70H\x1b[7mreversed\x1b[0m\xB2\xB2\x1b[3A\x1b[5Dup";
+}
+
 TEST(Render, PictureIsWhatTheViewShows)
 {
     const TempDir dir;
-    std::vector<std::pair<std::string, std::string>> files{{"every byte", everyByte()}};
+    std::vector<std::pair<std::string, std::string>> files{{"every byte", everyByte()},
+                                                           {"colour art", colourArt()}};
     if (const auto corpus = corpusFolder()) {
         for (const char* name : {"x84-top-caciq-bi.asc", "rtg-tcc.asc", "os2-blkos2-blkos2.txt"})
             files.emplace_back(name, readBytes(*corpus / name));
@@ -257,6 +276,23 @@ TEST(Render, ThumbnailIsTheTopOfTheFileReducedByArea)
                   QString::number(file.lastModified().toSecsSinceEpoch()));
         EXPECT_EQ(thumbnail.text("Thumb::Size"), QString::number(bytes.size()));
     }
+}
+
+TEST(Render, ThumbnailOfArtIsInColour)
+{
+    const TempDir dir;
+    // Red blocks over the left half of 80 columns, blue blanks over the right.
+    std::string bytes;
+    for (int line = 0; line < 50; ++line)
+        bytes += "\x1b[0;31m" + std::string(40, '\xDB') + "\x1b[44m" + std::string(40, ' ')
+            + "\x1b[0m\r\n";
+    const std::string output = dir.path("thumbnail.png");
+    const Outcome run = render({"--thumbnail", "128", q(dir.write("art.ans", bytes)), q(output)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage thumbnail(q(output));
+    ASSERT_EQ(thumbnail.size(), QSize(102, 128));
+    EXPECT_EQ(thumbnail.pixel(10, 64), qRgb(170, 0, 0));
+    EXPECT_EQ(thumbnail.pixel(92, 64), qRgb(0, 0, 170));
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "files/FileFailures.h"
 #include "files/ReadFile.h"
+#include "text/AnsiArt.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -77,6 +79,8 @@ Document FileToShow::read(std::size_t capacity, std::size_t most)
     const std::size_t limit = size + kSlack;
     DocumentBuilder builder(capacity, std::min(size, most));
     std::size_t total = 0;
+    // An escape byte may begin the sequences of ANSI art, which only the file's own bytes tell.
+    bool escape = false;
     while (total < most) {
         // One byte more than the limit allows, to tell a file that grew past it.
         const std::span<char> room =
@@ -89,12 +93,43 @@ Document FileToShow::read(std::size_t capacity, std::size_t most)
         total += static_cast<std::size_t>(got);
         if (total > limit)
             throw cannotOpen(path_);
+        escape = escape || std::memchr(room.data(), 0x1B, static_cast<std::size_t>(got));
         if (!builder.take(static_cast<std::size_t>(got)))
             break;
     }
+    Document document = builder.finish();
+    if (escape) {
+        const std::string bytes = readBytes(std::min(limit, most));
+        if (std::optional<Document> art = readIfAnsiArt(bytes, 0, false, capacity))
+            document = std::move(*art);
+    }
     if (changedSinceOpened())
         throw cannotOpen(path_);
-    return builder.finish();
+    return document;
+}
+
+std::string FileToShow::readBytes(std::size_t most) const
+{
+    std::string bytes;
+    constexpr std::size_t kChunk = std::size_t{256} << 10;
+    for (;;) {
+        const std::size_t at = bytes.size();
+        const std::size_t want = std::min(kChunk, most - at);
+        if (want == 0)
+            break;
+        bytes.resize(at + want);
+        const ssize_t got = ::pread(fd_, bytes.data() + at, want, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (got < 0)
+            throw cannotOpen(path_);
+        bytes.resize(at + static_cast<std::size_t>(got));
+        if (got == 0)
+            break;
+    }
+    return bytes;
 }
 
 Document readDocument(const std::string& path, std::size_t capacity)

@@ -23,14 +23,17 @@ public:
     ~FileToShow();
 
     // Reads the file from its first byte to its end, or to its first zero byte, into view
-    // text; or only its first `most` bytes. Fails with "Impossible d'ouvrir le fichier <path>"
-    // when the file changed while it was read (written, grown, truncated, or its lease broken:
-    // a silent half text is never shown), and with the capacity message as soon as the text
-    // passes `capacity`.
+    // text; or only its first `most` bytes. A file with escape sequences of ANSI art
+    // (ansiUse) becomes the picture they draw, in colour. Fails with "Impossible d'ouvrir le
+    // fichier <path>" when the file changed while it was read (written, grown, truncated, or its
+    // lease broken: a silent half text is never shown), and with the capacity message as soon as
+    // the text passes `capacity`.
     Document read(std::size_t capacity, std::size_t most = SIZE_MAX);
 
 private:
     bool changedSinceOpened() const;
+    // The file's first `most` bytes, as they are.
+    std::string readBytes(std::size_t most) const;
 
     std::string path_;
     int fd_;

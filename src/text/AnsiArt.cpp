@@ -393,4 +393,13 @@ Document readAnsiArt(std::string_view bytes, std::size_t width, bool iceColours,
     return screen.document(capacity);
 }
 
+std::optional<Document> readIfAnsiArt(std::string_view bytes, std::size_t sauceWidth,
+                                      bool iceColours, std::size_t capacity)
+{
+    const AnsiUse use = ansiUse(bytes);
+    if (use == AnsiUse::None)
+        return std::nullopt;
+    return readAnsiArt(bytes, artWidth(use, sauceWidth), iceColours, capacity);
+}
+
 } // namespace ostrane

@@ -3,6 +3,7 @@
 #include "text/Document.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace ostrane {
@@ -29,5 +30,11 @@ std::size_t artWidth(AnsiUse use, std::size_t sauceWidth);
 // `capacity` (at most Document::kMaxCapacity).
 Document readAnsiArt(std::string_view bytes, std::size_t width, bool iceColours,
                      std::size_t capacity);
+
+// The picture of `bytes` when they are ANSI art (ansiUse), at the width artWidth gives; nothing
+// for plain text. `sauceWidth` and `iceColours` are what the file's SAUCE record says (0 and
+// false without one).
+std::optional<Document> readIfAnsiArt(std::string_view bytes, std::size_t sauceWidth,
+                                      bool iceColours, std::size_t capacity);
 
 } // namespace ostrane
