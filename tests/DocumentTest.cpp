@@ -27,16 +27,19 @@ TEST(Document, LineBreaksBecomeCrLf)
         {"lf", "a\nb\n", "a\r\nb\r\n"},
         {"cr", "a\rb\r", "a\r\nb\r\n"},
         {"lf cr is two breaks", "a\n\rb", "a\r\n\r\nb"},
-        {"cr cr lf", "a\r\r\nb", "a\r\n\r\nb"},
+        {"cr cr lf is one break", "a\r\r\nb", "a\r\nb"},
+        {"cr cr cr lf", "a\r\r\r\nb", "a\r\n\r\nb"},
+        {"lf cr cr lf", "a\n\r\r\nb", "a\r\n\r\nb"},
+        {"cr cr at the end", "a\r\r", "a\r\n\r\n"},
         {"mixed", "1\r\n2\n3\r4\n\r5", "1\r\n2\r\n3\r\n4\r\n\r\n5"},
         {"trailing lone cr", "x\r", "x\r\n"},
         {"trailing lone lf", "x\n", "x\r\n"},
         {"only breaks", "\n\n\r", "\r\n\r\n\r\n"},
         {"no break", "abc", "abc"},
         {"empty", "", ""},
-        {"zero byte ends the text", "ab\ncd\0ef\ngh", "ab\r\ncd"},
-        {"zero byte first", std::string_view("\0abc", 4), ""},
-        {"break before a zero", std::string_view("ab\n\0\n", 5), "ab\r\n"},
+        {"a zero byte is a blank", std::string_view("ab\ncd\0ef\ngh", 11), "ab\r\ncd ef\r\ngh"},
+        {"zero byte first", std::string_view("\0abc", 4), " abc"},
+        {"break around a zero", std::string_view("ab\n\0\n", 5), "ab\r\n \r\n"},
     };
     for (const auto& c : cases) {
         const Document doc = documentOf(c.raw);
@@ -125,8 +128,7 @@ Document documentInPieces(std::string_view raw, std::mt19937& random)
     DocumentBuilder builder(Document::kMaxCapacity, random() % (raw.size() + 1));
     while (!raw.empty()) {
         const std::size_t piece = std::min<std::size_t>(raw.size(), random() % 130);
-        if (!builder.append(raw.substr(0, piece)))
-            break;
+        builder.append(raw.substr(0, piece));
         raw.remove_prefix(piece);
     }
     return builder.finish();
@@ -146,10 +148,11 @@ TEST(Document, AgreesWithThePlainRulesOnRandomText)
 {
     // Few distinct bytes, so that breaks, tabs and zeros fall on and around the scan's 64-byte
     // blocks and the pieces' ends in every combination.
-    const char alphabet[] = {'a', '\r', '\n', '\t', '\xDB', '\x01', '\r', '\n'};
+    // Now and then long enough to go past the bytes held back for a trailer.
+    const char alphabet[] = {'a', '\r', '\n', '\t', '\xDB', '\x01', '\r', '\n', '\x1A'};
     std::mt19937 random(2026);
     for (int round = 0; round < 3000; ++round) {
-        std::string raw(random() % 300, ' ');
+        std::string raw(random() % (round % 100 == 0 ? 40000 : 300), ' ');
         for (char& ch : raw)
             ch = alphabet[random() % sizeof alphabet];
         if (round % 5 == 0 && !raw.empty())
@@ -217,13 +220,16 @@ TEST(Document, FailsOverCapacity)
     EXPECT_THROW(documentOf("123456789", 8), Failure);
     // Widening line breaks counts: 6 bytes become 9.
     EXPECT_THROW(documentOf("a\nb\nc\n", 8), Failure);
-    // Bytes after a zero byte are not part of the text.
-    EXPECT_NO_THROW(documentOf(std::string_view("1234\0abcdefghij", 15), 8));
-    // Also when the file begins as UTF-8 and turns out not to be (a control character), so that
-    // its bytes are taken back up to the zero byte.
-    EXPECT_EQ(
-        documentOf(std::string_view("\xEF\xBB\xBF\xE2\x96\x91\x1E\0abcdefghijkl", 20), 8).text(),
-        "\xEF\xBB\xBF\xE2\x96\x91\x1E");
+    // A zero byte is a cell like any other.
+    EXPECT_THROW(documentOf(std::string_view("1234\0abcd", 9), 8), Failure);
+    // A file that begins as UTF-8 and turns out not to be (a control character) fits when its
+    // own bytes do, the byte order mark left out.
+    EXPECT_EQ(documentOf("\xEF\xBB\xBF\xE2\x96\x91\x1E"
+                         "abc",
+                         10)
+                  .text(),
+              "\xE2\x96\x91\x1E"
+              "abc");
     try {
         documentOf("123456789", 8);
     } catch (const Failure& failure) {
@@ -261,6 +267,91 @@ TEST(Document, FailsAsSoonAsTheWidenedTextPassesTheCapacity)
     }
 }
 
+std::string utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+std::string times(std::string_view piece, int count)
+{
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += piece;
+    return all;
+}
+
+// Each form a file may be in, and beside it a near miss that keeps the plain reading.
+TEST(Document, DecidesEachFilesForm)
+{
+    const std::string sauce = "SAUCE00" + std::string(121, '\0');
+    const CodePage cp437 = CodePage::Cp437;
+    const CodePage windows = CodePage::Windows1252;
+    const struct {
+        const char* name;
+        std::string raw;
+        std::string text;
+        CodePage page = CodePage::Cp437;
+    } cases[] = {
+        {"UTF-16 LE", utf16(u"╔═╗\r\nHé ’", false), std::string("\xC9\xCD\xBB\r\nH\x82 \0", 9),
+         cp437},
+        {"UTF-16 BE", utf16(u"░▒▓\n", true), "\xB0\xB1\xB2\r\n", cp437},
+        {"UTF-16 of Windows-1252 characters", utf16(u"“Seeded” – 5 €", false),
+         "\x93Seeded\x94 \x96 5 \x80", windows},
+        {"UTF-16 with characters of neither", utf16(u"日本 ═══ 🙂\r\n", false),
+         "?? \xCD\xCD\xCD ?\r\n", cp437},
+        {"UTF-16 ending in the DOS end of file", utf16(u"ok\x1A", true), "ok", cp437},
+        {"UTF-16 with zero characters", utf16(std::u16string_view(u"a\0b", 3), false), "a b",
+         cp437},
+        {"near miss: FF FE and an odd length",
+         std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         "a b", cp437},
+        {"FF FE in front of 8-bit text", "\xFF\xFE\xDB\xDB Hello\r\n", "\xDB\xDB Hello\r\n", cp437},
+        {"near miss: FE FF in front of 8-bit text", "\xFE\xFF\xDB\xDB", "\xFE\xFF\xDB\xDB", cp437},
+        {"UTF-8 byte order mark in front of code page 437", "\xEF\xBB\xBF\xC9\xCD\xBB",
+         "\xC9\xCD\xBB", cp437},
+        {"UTF-8 with ’", "You’ll see ═", std::string("You\0ll see \xCD", 12), cp437},
+        {"UTF-8 of Windows-1252 characters", "You’ll “see” – café",
+         "You\x92ll \x93see\x94 \x96 caf\xE9", windows},
+        {"near miss: UTF-8 with characters of neither", "╔═╗ 20 €", "╔═╗ 20 €", cp437},
+        {"UTF-8 art with a damaged byte", times("█", 30) + "\xB0", times("\xDB", 30) + "\xB0",
+         cp437},
+        {"near miss: too many damaged bytes", times("█", 10) + "\xB0", times("█", 10) + "\xB0",
+         cp437},
+        {"near miss: damaged and Windows-1252", "“x” " + times("é", 60) + "\xB0",
+         "“x” " + times("é", 60) + "\xB0", cp437},
+        {"SAUCE record", "art\r\n\x1A" + sauce, "art\r\n", cp437},
+        {"UTF-8 art with a SAUCE record", "═══\x1A" + sauce, "\xCD\xCD\xCD", cp437},
+        {"near miss: ending in SAUCE0", "art SAUCE0", "art SAUCE0", cp437},
+        {"a final 0x1A and blanks", "art\x1A\r\n", "art", cp437},
+        {"near miss: a 0x1A inside the text",
+         "a\x1A"
+         "b",
+         "a\x1A"
+         "b",
+         cp437},
+        {"a zero byte", std::string("a\0b", 3), "a b", cp437},
+        {"CR CR LF", "a\r\r\nb", "a\r\nb", cp437},
+        {"near miss: CR CR", "a\r\rb", "a\r\n\r\nb", cp437},
+    };
+    std::mt19937 random(26);
+    for (const auto& c : cases) {
+        for (int round = 0; round < 10; ++round) {
+            const Document doc = round == 0 ? documentOf(c.raw) : documentInPieces(c.raw, random);
+            EXPECT_EQ(doc.text(), c.text) << c.name;
+            EXPECT_EQ(doc.codePage(), c.page) << c.name;
+        }
+    }
+}
+
 // Release notes written in UTF-8: the view holds the code page 437 text of their characters when
 // every one of them has a byte there, and the file's own bytes otherwise.
 TEST(Document, ReadsUtf8TextOfCodePageCharactersAsCodePage437)
@@ -276,18 +367,18 @@ TEST(Document, ReadsUtf8TextOfCodePageCharactersAsCodePage437)
         {"byte order mark, ASCII", "\xEF\xBB\xBFplain", "plain"},
         {"byte order mark alone", "\xEF\xBB\xBF", ""},
         {"tabs and lone breaks", "\t═\n░\r▒", "\t\xCD\r\n\xB0\r\n\xB1"},
-        {"zero byte ends the text", std::string_view("═\0\xFF", 5), "\xCD"},
+        {"a zero byte is a blank", std::string_view("═\0═", 7), "\xCD \xCD"},
         {"one character outside the code page", "╔═╗ 20 €", std::nullopt},
         {"a character beyond U+FFFF", "═ 🙂", std::nullopt},
         {"○ would be a tab", "═○", std::nullopt},
-        {"a control character", "═\x1A", std::nullopt},
+        {"a control character", "═\x1Ax", std::nullopt},
         {"lone continuation byte", "═\x80", std::nullopt},
         {"overlong two-byte form", "═\xC1\xA9", std::nullopt},
         {"overlong three-byte form", "═\xE0\x83\xA9", std::nullopt},
         {"surrogate", "═\xED\xA0\x80", std::nullopt},
         {"truncated at the end", "═\xE2\x95", std::nullopt},
         {"truncated before a zero", std::string_view("═\xE2\0", 5), std::nullopt},
-        {"byte order mark, then code page 437", "\xEF\xBB\xBF\xB0\xB1", std::nullopt},
+        {"byte order mark, then code page 437", "\xEF\xBB\xBF\xB0\xB1", "\xB0\xB1"},
         {"byte order mark past the start", "a\xEF\xBB\xBF", std::nullopt},
         {"code page 437 valid as UTF-8 in its first bytes only", "\xC3\xA9 \xD5\xB5 x\xB0\xB1",
          std::nullopt},
@@ -304,40 +395,71 @@ TEST(Document, ReadsUtf8TextOfCodePageCharactersAsCodePage437)
     }
 }
 
+// A UTF-8 text made of characters, with now and then bytes that are not UTF-8 put between two
+// of them: the code page 437 text it stands for, and how many bytes continue its characters.
+struct Utf8Text {
+    std::string raw;
+    std::string cp437;
+    std::size_t continuation = 0;
+    std::size_t damaged = 0;
+
+    void add(std::string_view utf8, char cp437Byte)
+    {
+        raw += utf8;
+        cp437 += cp437Byte == '\r' ? std::string_view("\r\n") : std::string_view(&cp437Byte, 1);
+        continuation += utf8 == "\r\n" ? 0 : utf8.size() - 1;
+    }
+    void addDamaged(std::string_view bytes)
+    {
+        raw += bytes;
+        cp437 += bytes; // each byte shows its own glyph
+        damaged += bytes.size();
+    }
+    // What the view shows: the characters, when they are UTF-8 with few damaged bytes; else the
+    // file's own bytes.
+    std::string_view shown() const
+    {
+        const bool utf8 = continuation > 0 && damaged * 50 <= continuation;
+        return utf8 ? std::string_view(cp437) : std::string_view(raw);
+    }
+};
+
 TEST(Document, Utf8AgreesWithThePlainRulesOnRandomText)
 {
     // Characters of one to three bytes, tabs and breaks, their ends on and around the pieces'
-    // ends; now and then one byte that is not UTF-8 at any place, the start and the end
-    // included, after which the file must be its own bytes however much was taken as UTF-8.
-    // The long texts go past a tab mark's spacing and past many pieces.
+    // ends; now and then a damaged byte or two at any place, the start and the end included:
+    // one among many characters of several bytes keeps the text UTF-8, one among few makes the
+    // file its own bytes however much was taken as UTF-8. The long texts go past the bytes
+    // held back for a trailer, a tab mark's spacing and many pieces.
     const struct {
         std::string_view utf8;
         char cp437;
     } alphabet[] = {{"a", 'a'},    {"\t", '\t'},  {"\r\n", '\r'}, {"\n", '\n'},
                     {"é", '\x82'}, {"═", '\xCD'}, {"░", '\xB0'},  {"☺", '\x01'}};
+    const std::string_view damage[] = {"\xB0", "\xE2\x80", "\xC3"};
     std::mt19937 random(437);
     for (int round = 0; round < 600; ++round) {
-        std::string raw;
-        std::string cp437;
-        const std::size_t characters = random() % (round % 10 == 0 ? 6000 : 300);
-        for (std::size_t i = 0; i < characters; ++i) {
+        Utf8Text text;
+        const std::size_t characters = random() % (round % 10 == 0 ? 24000 : 300);
+        const std::size_t damagedAt = round % 3 == 0 ? random() % (characters + 1) : characters + 1;
+        for (std::size_t i = 0; i <= characters; ++i) {
+            if (i == damagedAt)
+                text.addDamaged(damage[random() % std::size(damage)]);
+            if (i == characters)
+                break;
             const auto& pick = alphabet[random() % std::size(alphabet)];
-            raw += pick.utf8;
-            cp437 += pick.cp437 == '\r' ? std::string_view("\r\n")
-                                        : std::string_view(&pick.cp437, 1);
+            text.add(pick.utf8, pick.cp437);
         }
-        if (round % 3 == 0)
-            raw.insert(random() % (raw.size() + 1), 1, "\xB0\xE2\x80"[random() % 3]);
-        const bool utf8 = round % 3 != 0 && cp437.find_first_not_of("a\t\r\n") != std::string::npos;
-        expectSameDocument(documentInPieces(raw, random), utf8 ? cp437 : raw, round);
+        expectSameDocument(documentInPieces(text.raw, random), text.shown(), round);
     }
 }
 
 TEST(Document, Utf8AgreesWithThePlainRulesOnLongRunsOfArt)
 {
     // Long texts of box drawing, blocks and accents, whole and in large pieces, so that the
-    // conversion goes many bytes at a time; one character is put at any place: one it takes
-    // among the others, one that ends a run of them, or one that makes the file its own bytes.
+    // conversion goes many bytes at a time; something else is put at any place: a character
+    // it takes among the others, one that ends a run of them, damaged bytes, or a character
+    // that makes the file its own bytes.
     const struct {
         std::string_view utf8;
         char cp437;
@@ -346,38 +468,36 @@ TEST(Document, Utf8AgreesWithThePlainRulesOnLongRunsOfArt)
                     {"╬", '\xCE'}, {"▀", '\xDF'}, {"█", '\xDB'}, {"▓", '\xB2'},  {"■", '\xFE'}};
     const struct {
         std::string_view utf8;
-        std::optional<char> cp437; // none: the file is its own bytes
-    } odd[] = {{"α", '\xE0'},          {"☺", '\x01'},          {"ƒ", '\x9F'},
-               {"◄", '\x11'},          {"\xB0", std::nullopt}, {"\xE2\x80", std::nullopt},
-               {"\xC3", std::nullopt}, {"¤", std::nullopt},    {"┄", std::nullopt},
-               {"\x1A", std::nullopt}, {"\x7F", std::nullopt}, {"\xE0\x83\xA9", std::nullopt}};
+        std::optional<char> cp437; // none: damaged bytes
+        bool ownBytes = false;     // the file is its own bytes
+    } odd[] = {{"α", '\xE0'},          {"☺", '\x01'},
+               {"ƒ", '\x9F'},          {"◄", '\x11'},
+               {"\xB0", std::nullopt}, {"\xE2\x80", std::nullopt},
+               {"\xC3", std::nullopt}, {"\xE0\x83\xA9", std::nullopt},
+               {"┄", '?', true},       {"\x7F", '?', true}};
     std::mt19937 random(2500);
     for (int round = 0; round < 400; ++round) {
-        std::string raw;
-        std::string cp437;
+        Utf8Text text;
         const std::size_t characters = 1 + random() % 3000;
         const std::size_t oddAt = round % 4 == 0 ? characters : random() % characters;
         const auto& spoiler = odd[random() % std::size(odd)];
-        bool ownBytes = false;
         for (std::size_t i = 0; i < characters; ++i) {
             if (i == oddAt) {
-                raw += spoiler.utf8;
-                ownBytes = !spoiler.cp437;
                 if (spoiler.cp437)
-                    cp437 += *spoiler.cp437;
+                    text.add(spoiler.utf8, *spoiler.cp437);
+                else
+                    text.addDamaged(spoiler.utf8);
             }
             const auto& pick = alphabet[random() % std::size(alphabet)];
-            raw += pick.utf8;
-            cp437 += pick.cp437 == '\r' ? std::string_view("\r\n")
-                                        : std::string_view(&pick.cp437, 1);
+            text.add(pick.utf8, pick.cp437);
         }
-        const std::string_view shown = ownBytes ? std::string_view(raw) : cp437;
-        expectSameDocument(documentOf(raw), shown, round);
-        DocumentBuilder builder(Document::kMaxCapacity, raw.size());
-        for (std::string_view rest = raw; !rest.empty();) {
+        const bool ownBytes = oddAt < characters && spoiler.ownBytes;
+        const std::string_view shown = ownBytes ? std::string_view(text.raw) : text.shown();
+        expectSameDocument(documentOf(text.raw), shown, round);
+        DocumentBuilder builder(Document::kMaxCapacity, text.raw.size());
+        for (std::string_view rest = text.raw; !rest.empty();) {
             const std::size_t piece = std::min<std::size_t>(rest.size(), random() % 1000);
-            if (!builder.append(rest.substr(0, piece)))
-                break;
+            builder.append(rest.substr(0, piece));
             rest.remove_prefix(piece);
         }
         expectSameDocument(builder.finish(), shown, round);

@@ -66,13 +66,14 @@ TEST(ReadDocument, ReadsFilesThatDoNotKnowTheirSize)
     EXPECT_NE(readDocument("/proc/self/status").text().find("Name:"), std::string_view::npos);
 }
 
-TEST(ReadDocument, StopsAtTheFirstZeroByte)
+TEST(ReadDocument, ReadsPastAZeroByte)
 {
     const TempDir dir;
     std::string bytes(3 << 20, 'a');
     bytes[10] = '\0';
-    // What follows the zero byte is not read, however long, so the capacity does not apply.
-    EXPECT_EQ(readDocument(dir.write("zero", bytes), 1024).text(), std::string(10, 'a'));
+    std::string shown = bytes;
+    shown[10] = ' ';
+    EXPECT_EQ(readDocument(dir.write("zero", bytes)).text(), shown);
 }
 
 TEST(ReadDocument, ReadsAnsiArtAsItsPicture)
@@ -98,6 +99,17 @@ TEST(ReadDocument, ReadsAnsiArtAsItsPicture)
         EXPECT_EQ(doc.text(), c.text) << c.name;
         EXPECT_EQ(doc.hasColours(), c.colours) << c.name;
     }
+    // The SAUCE record gives the width and iCE colours, even to a read of the start only.
+    std::string sauce = "\x1aSAUCE00" + std::string(83, ' ') + std::string(4, '\0');
+    sauce += std::string("\x01\x01\x28\x00\x00\x00", 6) + std::string(5, '\0') + '\x01';
+    sauce += std::string(22, '\0');
+    const std::string wide = dir.write("40.ans", "\x1b[5;44m" + std::string(50, 'x') + sauce);
+    for (const std::size_t most : {SIZE_MAX, std::size_t{57}}) {
+        const Document doc = readDocumentStart(wide, most);
+        EXPECT_EQ(doc.line(0), std::string(40, 'x')) << most;
+        EXPECT_EQ(backgroundOf(doc.colours()[0]), 12) << most; // bright blue
+    }
+    EXPECT_EQ(readDocument(wide).text(), std::string(40, 'x') + "\r\n" + std::string(10, 'x'));
     // A thumbnail reads only the start of art too.
     const std::string path = dir.write("long.ans", "\x1b[31mab\r\ncd\r\nef");
     EXPECT_EQ(readDocumentStart(path, 10).text(), "ab\r\nc");

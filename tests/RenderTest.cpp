@@ -75,7 +75,7 @@ QImage viewOf(std::string_view bytes, QSize size, int zoom, bool white)
     return grabbed(view.viewport());
 }
 
-// Every byte, the zero last (the text ends there), in lines of 16; then shades, blocks and boxes
+// Every byte, the zero last (a blank cell), in lines of 16; then shades, blocks and boxes
 // that meet across lines, after tabs that shift them off the 8-column grid.
 std::string everyByte()
 {
@@ -89,7 +89,7 @@ std::string everyByte()
     for (int line = 0; line < 6; ++line)
         bytes += std::string(static_cast<std::size_t>(line), ' ') + "\t\xB0\xB0\xB1\xB1\xB2\xB2\xDB"
             + "\xC9\xCD\xBB\xBA\xC8\xBC\xDC\xDF\xDD\xDE\t\xB0\xB1\xB2\r\n";
-    return bytes + std::string(1, '\0') + "hidden";
+    return bytes + std::string(1, '\0') + "after a zero byte";
 }
 
 // ANSI art: every foreground over every background, plain and bold, in letters, blocks and
@@ -161,7 +161,7 @@ TEST(Render, PictureShowsEveryLineAndAtLeast80Columns)
         {"widest of the first lines", "a\n" + std::string(120, 'x'), {"--lines", "1"}, {640, 16}},
         {"more lines than the file", "a\nb", {"--lines=9"}, {640, 32}},
         {"scale", "ab", {"--scale", "3"}, {1920, 48}},
-        {"text ends at a zero byte", std::string("a\nb\0c\nd\n", 8), {}, {640, 32}},
+        {"a zero byte is a blank", std::string("a\nb\0c\nd\n", 8), {}, {640, 48}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include "text/Sauce.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -56,19 +58,23 @@ ostrane::Document documentOf(std::string_view bytes, std::size_t capacity)
 ExpectedView expectedViewOf(std::string_view bytes)
 {
     ExpectedView e;
+    bytes.remove_suffix(ostrane::trailerOf(bytes).size);
     std::uint64_t column = 0;
-    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char ch = bytes[i];
         if (ch == '\r' || ch == '\n') {
-            if (ch == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            const std::string_view after = bytes.substr(i + 1);
+            if (ch == '\r' && after.starts_with('\n'))
                 ++i;
+            else if (ch == '\r' && after.starts_with("\r\n"))
+                i += 2;
             e.text += "\r\n";
             e.lineStarts.push_back(e.text.size());
             e.width = std::max(e.width, column);
             column = 0;
             continue;
         }
-        e.text += ch;
+        e.text += ch == '\0' ? ' ' : ch;
         column = ch == '\t' ? (column / 8 + 1) * 8 : column + 1;
     }
     e.width = std::max(e.width, column);

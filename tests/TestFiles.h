@@ -42,9 +42,10 @@ double processStatusBytes(const char* field);
 ostrane::Document documentOf(std::string_view bytes,
                              std::size_t capacity = ostrane::Document::kMaxCapacity);
 
-// What the view must hold for a file's bytes, worked out a byte at a time with none of the
-// program's code: the bytes before the first zero, every line break (CR LF, LF or CR) as CR LF,
-// where each line starts, and the widest line in columns, a tab reaching the next multiple of 8.
+// What the view must hold for a file's bytes read as code page 437, worked out a byte at a time:
+// the bytes before the trailer (trailerOf, which its own table checks), a zero byte as a space,
+// every line break (CR LF, CR CR LF, LF or CR) as CR LF, where each line starts, and the
+// widest line in columns, a tab reaching the next multiple of 8.
 struct ExpectedView {
     std::string text;
     std::vector<std::size_t> lineStarts{0};

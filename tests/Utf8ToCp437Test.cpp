@@ -22,15 +22,15 @@ struct Converted {
     bool operator==(const Converted& other) const
     {
         return step.read == other.step.read && step.written == other.step.written
-            && step.refused == other.step.refused && step.zero == other.step.zero
-            && step.multiByte == other.step.multiByte && bytes == other.bytes;
+            && step.stop == other.step.stop && step.character == other.step.character
+            && step.length == other.step.length && bytes == other.bytes;
     }
 };
 
 void PrintTo(const Converted& c, std::ostream* os)
 {
-    *os << "read " << c.step.read << ", written " << c.step.written << ", refused "
-        << c.step.refused << ", zero " << c.step.zero << ", multiByte " << c.step.multiByte;
+    *os << "read " << c.step.read << ", written " << c.step.written << ", stop "
+        << static_cast<int>(c.step.stop) << ", character " << std::uint32_t(c.step.character);
 }
 
 // Sets the conversion for one scope.
@@ -54,16 +54,16 @@ std::vector<Utf8Conversion> supportedConversions()
     return supported;
 }
 
-Converted convert(Utf8Conversion conversion, std::string piece, bool atStart)
+Converted convert(Utf8Conversion conversion, std::string piece, std::size_t from)
 {
     const UsingConversion chosen(conversion);
-    const Utf8Step step = utf8ToCp437(piece.data(), piece.size(), atStart);
+    const Utf8Step step = utf8ToCp437(piece.data(), piece.size(), from, 0);
     return {step, piece.substr(0, step.written)};
 }
 
 // Every way the processor has of converting a piece gives what the one character at a time
 // gives, on pieces of the characters the block conversions take (so that they go far), with
-// now and then one they leave to the others or refuse, at any place: across a block's end, in
+// now and then one they leave to the others or stop at, at any place: across a block's end, in
 // its last bytes, at the piece's end. The characters come in runs of ASCII and of others, as in
 // release notes, so that a block may end with a character cut after any amount of either.
 TEST(Utf8ToCp437, EveryConversionAgreesWithTheScalarOne)
@@ -85,7 +85,7 @@ TEST(Utf8ToCp437, EveryConversionAgreesWithTheScalarOne)
     odd.insert(odd.end(), std::begin(notUtf8), std::end(notUtf8));
     std::mt19937 random(3225);
     for (int round = 0; round < 4000; ++round) {
-        std::string piece = round % 2 == 0 ? "" : std::string(kUtf8Bom);
+        std::string piece = round % 2 == 0 ? "" : "\xEF\xBB\xBF";
         const std::size_t size = random() % (round % 20 == 0 ? 4000 : 200);
         for (bool inAscii = random() % 2 == 0; piece.size() < size; inAscii = !inAscii)
             for (auto run = random() % 40; run > 0; --run)
@@ -93,28 +93,40 @@ TEST(Utf8ToCp437, EveryConversionAgreesWithTheScalarOne)
                                  : others[random() % std::size(others)];
         if (round % 3 != 0)
             piece.insert(random() % (piece.size() + 1), odd[random() % odd.size()]);
-        const bool atStart = round % 4 < 2;
-        const Converted expected = convert(Utf8Conversion::Scalar, piece, atStart);
+        // Reading on from a place, as after a stop.
+        const std::size_t from = round % 4 < 2 ? 0 : random() % (piece.size() + 1);
+        const Converted expected = convert(Utf8Conversion::Scalar, piece, from);
         for (const Utf8Conversion c : blocks)
-            EXPECT_EQ(convert(c, piece, atStart), expected)
+            EXPECT_EQ(convert(c, piece, from), expected)
                 << "conversion " << static_cast<int>(c) << ", round " << round;
     }
 }
 
 // Real code page 437 art is never valid UTF-8 for long: whichever conversion reads it, every
-// file of the corpus is shown as its own bytes.
+// file of the corpus is shown as its own bytes, in code page 437, but for one written in UTF-8
+// whose ´ code page 437 lacks, shown as its characters in Windows-1252.
 TEST(Utf8ToCp437, EveryConversionShowsTheCorpusAsItsBytes)
 {
     const std::optional<std::filesystem::path> folder = corpusFolder();
     if (!folder)
         GTEST_SKIP() << "no shared corpus of real files beside the repository "
                         "(../shared/corpus/files): not checked";
+    const std::string utf8File = "x84-top-jo-elk.asc";
     for (const Utf8Conversion c : supportedConversions()) {
         const UsingConversion chosen(c);
         for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
-            const std::string raw = readBytes(entry.path());
-            EXPECT_EQ(documentOf(raw).text(), expectedViewOf(raw).text)
+            std::string raw = readBytes(entry.path());
+            const Document doc = documentOf(raw);
+            const bool utf8 = entry.path().filename() == utf8File;
+            if (utf8) {
+                for (std::size_t at = raw.find("\xC2\xB4"); at != std::string::npos;
+                     at = raw.find("\xC2\xB4", at))
+                    raw.replace(at, 2, "\xB4");
+            }
+            EXPECT_EQ(doc.text(), expectedViewOf(raw).text)
                 << entry.path() << ", conversion " << static_cast<int>(c);
+            EXPECT_EQ(doc.codePage(), utf8 ? CodePage::Windows1252 : CodePage::Cp437)
+                << entry.path();
         }
     }
 }

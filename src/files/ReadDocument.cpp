@@ -3,6 +3,7 @@
 #include "files/FileFailures.h"
 #include "files/ReadFile.h"
 #include "text/AnsiArt.h"
+#include "text/Sauce.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -94,21 +95,18 @@ Document FileToShow::read(std::size_t capacity, std::size_t most)
         if (total > limit)
             throw cannotOpen(path_);
         escape = escape || std::memchr(room.data(), 0x1B, static_cast<std::size_t>(got));
-        if (!builder.take(static_cast<std::size_t>(got)))
-            break;
+        builder.take(static_cast<std::size_t>(got));
     }
     Document document = builder.finish();
-    if (escape) {
-        const std::string bytes = readBytes(std::min(limit, most));
-        if (std::optional<Document> art = readIfAnsiArt(bytes, 0, false, capacity))
+    if (escape)
+        if (std::optional<Document> art = readArt(capacity, std::min(limit, most)))
             document = std::move(*art);
-    }
     if (changedSinceOpened())
         throw cannotOpen(path_);
     return document;
 }
 
-std::string FileToShow::readBytes(std::size_t most) const
+std::string FileToShow::readBytes(std::size_t from, std::size_t most) const
 {
     std::string bytes;
     constexpr std::size_t kChunk = std::size_t{256} << 10;
@@ -118,7 +116,7 @@ std::string FileToShow::readBytes(std::size_t most) const
         if (want == 0)
             break;
         bytes.resize(at + want);
-        const ssize_t got = ::pread(fd_, bytes.data() + at, want, static_cast<off_t>(at));
+        const ssize_t got = ::pread(fd_, bytes.data() + at, want, static_cast<off_t>(from + at));
         if (got < 0 && errno == EINTR) {
             bytes.resize(at);
             continue;
@@ -130,6 +128,27 @@ std::string FileToShow::readBytes(std::size_t most) const
             break;
     }
     return bytes;
+}
+
+std::optional<Document> FileToShow::readArt(std::size_t capacity, std::size_t most) const
+{
+    const std::string bytes = readBytes(0, most);
+    std::string_view art(bytes);
+    // The SAUCE record says the art's width and whether blink means a bright background; it is
+    // at the file's end, which a read of the start only reads apart.
+    const auto size = static_cast<std::size_t>(opened_.st_size);
+    const bool whole = bytes.size() >= size;
+    const std::string tail = whole ? std::string()
+                                   : readBytes(size - std::min(size, kMaxTrailer), kMaxTrailer);
+    const Trailer trailer =
+        trailerOf(whole ? art.substr(art.size() - std::min(art.size(), kMaxTrailer)) : tail);
+    if (whole)
+        art.remove_suffix(trailer.size);
+    const bool character = trailer.sauce && trailer.sauce->dataType == Sauce::kCharacter;
+    const std::size_t width = character
+        ? static_cast<std::size_t>(trailer.sauce->columns().value_or(0))
+        : 0;
+    return readIfAnsiArt(art, width, character && trailer.sauce->iceColors(), capacity);
 }
 
 Document readDocument(const std::string& path, std::size_t capacity)

@@ -1,10 +1,14 @@
 #include "text/Document.h"
 
 #include "text/Failure.h"
+#include "text/Sauce.h"
+#include "text/Utf8.h"
 #include "text/Utf8ToCp437.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -168,140 +172,393 @@ inline void DocumentBuilder::startLine(std::size_t start)
     markFrom_ = start;
 }
 
-bool DocumentBuilder::append(std::string_view bytes)
+void DocumentBuilder::append(std::string_view bytes)
 {
-    // In pieces, so that the lone breaks of one piece are few enough to list.
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     while (!bytes.empty()) {
         const std::span<char> into = room(std::min(bytes.size(), kPiece));
         std::memcpy(into.data(), bytes.data(), into.size());
-        if (!take(into.size()))
-            return false;
+        take(into.size());
         bytes.remove_prefix(into.size());
     }
-    return !ended_;
 }
 
-bool DocumentBuilder::take(std::size_t count)
+void DocumentBuilder::take(std::size_t count)
 {
-    if (ended_)
-        return false;
-    if (count == 0)
-        return true;
-    std::size_t base = doc_.text_.size();
-    if (utf8_ == Utf8::Refused)
-        return scan(base, count);
-    // An incomplete character left at the text's end is read again with the bytes after it;
-    // it stood in the index as columns of the last line only.
-    base -= partial_;
-    count += partial_;
-    column_ -= partial_;
-    doc_.text_.setSize(base);
-    partial_ = 0;
-    char* const bytes = doc_.text_.data() + base;
-    const bool atStart = fileStart_;
-    if (atStart)
-        bom_ = count >= 3 && std::memcmp(bytes, kUtf8Bom, 3) == 0;
-    const Utf8Step step = utf8ToCp437(bytes, count, atStart);
-    fileStart_ = atStart && step.read == 0 && !step.refused && !step.zero;
-    if (step.refused) {
-        const bool converted = utf8_ == Utf8::Converting || step.multiByte;
-        utf8_ = Utf8::Refused;
-        if (!converted)
-            return scan(base, count); // every byte is as read
-        return scan(0, restoreFileBytes(base + step.written, base + step.read, base + count));
-    }
-    if (step.multiByte)
-        utf8_ = Utf8::Converting;
-    if (step.zero) {
-        bytes[step.written] = 0;
-        return scan(base, step.written + 1);
-    }
-    partial_ = count - step.read;
-    std::memmove(bytes + step.written, bytes + step.read, partial_);
-    return scan(base, step.written + partial_);
+    doc_.text_.setSize(doc_.text_.size() + count);
+    if (doc_.text_.size() > capacity_)
+        throw overCapacity(); // the file's bytes alone pass it
+    held_ += count;
+    if (held_ > kMaxTrailer)
+        read(held_ - kMaxTrailer, false);
 }
 
-std::size_t DocumentBuilder::restoreFileBytes(std::size_t converted, std::size_t rawFrom,
-                                              std::size_t rawEnd)
+void DocumentBuilder::read(std::size_t count, bool last)
+{
+    if (form_ == Form::Undecided)
+        decideForm(last);
+    const std::size_t base = doc_.text_.size() - held_;
+    switch (form_) {
+    case Form::Undecided: return; // a UTF-16 candidate, read whole at the end
+    case Form::Bytes: return readBytes(base, count, last);
+    case Form::Utf8: return readUtf8(base, count, last);
+    case Form::Utf16: return readUtf16(doc_.text_[0] == '\xFE');
+    }
+}
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+// Whether UTF-16 units are text rather than 8-bit bytes read in pairs: at least half of them
+// are Latin-1, punctuation or box drawing, where in 8-bit text nearly every pair of bytes is a
+// letter of some Asian script.
+bool looksLikeUtf16(std::string_view units, bool bigEndian)
+{
+    std::size_t textLike = 0;
+    for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
+        const auto high = static_cast<unsigned char>(units[i + (bigEndian ? 0 : 1)]);
+        textLike += high == 0 || (high >= 0x20 && high <= 0x25);
+    }
+    return textLike * 4 >= units.size();
+}
+
+// The byte of view text for each character of a Unicode file up to U+266B, past which neither
+// code page has any; -1 when none: tab, LF and CR are themselves, and a character whose byte
+// a view shows as one of them (○ ◙ ♪) or a control character has none.
+struct ViewBytes {
+    static constexpr char32_t kEnd = 0x2670;
+    std::array<std::array<std::int16_t, kEnd>, 2> byte;
+    // Code page 437 view text as Windows-1252, -1 where it lacks the character.
+    std::array<std::int16_t, 256> toWindows1252;
+
+    ViewBytes()
+    {
+        for (const CodePage page : {CodePage::Cp437, CodePage::Windows1252}) {
+            auto& table = byte[static_cast<int>(page)];
+            table.fill(-1);
+            // Where two bytes show a character, the later is its own (Windows-1252's ¶ § •).
+            for (int b = 0; b < 256; ++b) {
+                const char32_t c = unicodeOf(page, static_cast<unsigned char>(b));
+                if (b != '\t' && b != '\n' && b != '\r' && c >= 0x20 && c != 0x7F && c < kEnd)
+                    table[c] = static_cast<std::int16_t>(b);
+            }
+            for (const char kept : {'\t', '\n', '\r'})
+                table[static_cast<unsigned char>(kept)] = kept;
+        }
+        for (int b = 0; b < 256; ++b) {
+            const bool kept = b == '\t' || b == '\n' || b == '\r';
+            toWindows1252[b] = kept ? static_cast<std::int16_t>(b)
+                                    : of(CodePage::Windows1252,
+                                         unicodeOf(CodePage::Cp437, static_cast<unsigned char>(b)));
+        }
+    }
+    std::int16_t of(CodePage page, char32_t c) const
+    {
+        return c < kEnd ? byte[static_cast<int>(page)][c] : std::int16_t{-1};
+    }
+};
+
+const ViewBytes& viewBytes()
+{
+    static const ViewBytes built;
+    return built;
+}
+
+// Turns code page 437 view text into Windows-1252 where it lies; false, with nothing changed,
+// when some character has no byte there.
+bool toWindows1252(char* text, std::size_t size)
+{
+    const ViewBytes& table = viewBytes();
+    auto* const p = reinterpret_cast<unsigned char*>(text);
+    for (std::size_t i = 0; i < size; ++i)
+        if (table.toWindows1252[p[i]] < 0)
+            return false;
+    for (std::size_t i = 0; i < size; ++i)
+        p[i] = static_cast<unsigned char>(table.toWindows1252[p[i]]);
+    return true;
+}
+
+// What a byte of view text stood for in a UTF-8 file.
+char32_t characterBack(CodePage page, unsigned char byte)
+{
+    return byte == '\t' || byte == '\n' || byte == '\r' ? byte : unicodeOf(page, byte);
+}
+
+} // namespace
+
+void DocumentBuilder::decideForm(bool last)
+{
+    const std::string_view start(doc_.text_.data(), held_);
+    form_ = Form::Utf8;
+    if (start.starts_with(kUtf8Bom)) {
+        skip_ = kUtf8Bom.size();
+    } else if (start.starts_with(kUtf16LeBom) || start.starts_with(kUtf16BeBom)) {
+        if (!last) {
+            form_ = Form::Undecided;
+            return;
+        }
+        const bool bigEndian = start[0] == '\xFE';
+        if (held_ % 2 == 0 && looksLikeUtf16(start.substr(2), bigEndian))
+            form_ = Form::Utf16;
+        else if (!bigEndian)
+            skip_ = kUtf16LeBom.size();
+    }
+}
+
+void DocumentBuilder::readBytes(std::size_t base, std::size_t count, bool last)
+{
+    const std::string_view bytes(doc_.text_.data() + base, count);
+    // CRs at the end wait for the bytes after them, which may make them part of CR CR LF.
+    std::size_t waiting = 0;
+    while (!last && waiting < 2 && waiting < count && bytes[count - 1 - waiting] == '\r')
+        ++waiting;
+    held_ -= count - waiting;
+    scan(base, count - waiting, held_);
+}
+
+void DocumentBuilder::readUtf8(std::size_t base, std::size_t count, bool last)
+{
+    constexpr std::size_t kFewDamaged = 16;
+    constexpr std::size_t kContinuationPerDamaged = 50;
+    char* const bytes = doc_.text_.data() + base;
+    const std::size_t skipped = std::exchange(skip_, 0);
+    const std::size_t damagedBefore = damaged_.size();
+    std::size_t in = skipped;
+    std::size_t out = 0;
+    // Nothing read stood for more than its own byte: the text is the file's bytes already, the
+    // byte order mark left out.
+    const auto asRead = [&] { return continuation_ + (in - out) - skipped == 0; };
+    for (;;) {
+        const Utf8Step step = utf8ToCp437(bytes, count, in, out);
+        if (doc_.codePage_ == CodePage::Windows1252
+            && !toWindows1252(bytes + out, step.written - out))
+            return refuseUtf8(base + step.written, base + out, base + step.read, base + held_,
+                              false, last);
+        in = step.read;
+        out = step.written;
+        if (step.stop == Utf8Stop::End || (step.stop == Utf8Stop::Cut && !last))
+            break;
+        if (step.stop == Utf8Stop::Other) {
+            int byte = viewBytes().of(doc_.codePage_, step.character);
+            if (byte < 0 && doc_.codePage_ == CodePage::Cp437 && damaged_.empty()
+                && viewBytes().of(CodePage::Windows1252, step.character) >= 0
+                && toWindows1252(doc_.text_.data(), base + out)) {
+                doc_.codePage_ = CodePage::Windows1252;
+                byte = viewBytes().of(CodePage::Windows1252, step.character);
+            }
+            if (byte < 0)
+                return refuseUtf8(base + out, base + out, base + in, base + held_, asRead(), last);
+            bytes[out++] = static_cast<char>(byte);
+            in += step.length;
+            continue;
+        }
+        // A damaged byte, or a character cut by the file's end, which is each of its bytes:
+        // shown as its code page 437 glyph, in a file where those are few.
+        const std::size_t continuation = continuation_ + (in - out) - skipped;
+        if (doc_.codePage_ == CodePage::Windows1252
+            || (damaged_.size() >= kFewDamaged
+                && (damaged_.size() + 1) * kContinuationPerDamaged > continuation))
+            return refuseUtf8(base + out, base + out, base + in, base + held_, asRead(), last);
+        damaged_.push_back(base + out);
+        bytes[out++] = bytes[in++];
+    }
+    continuation_ += (in - out) - skipped;
+    // CRs at the end wait for the bytes after them, which may make them part of CR CR LF.
+    std::size_t waiting = 0;
+    while (!last && waiting < 2 && waiting < out && bytes[out - 1 - waiting] == '\r')
+        ++waiting;
+    const std::size_t unread = held_ - in;
+    std::memmove(bytes + out, bytes + in, unread);
+    doc_.text_.setSize(base + out + unread);
+    held_ = waiting + unread;
+    const std::size_t scanned = out - waiting;
+    scan(base, scanned, held_);
+    // The damaged bytes read now have moved with the line breaks before them.
+    for (std::size_t i = damagedBefore; i < damaged_.size(); ++i) {
+        const auto raw = static_cast<std::uint32_t>(damaged_[i] - base);
+        const auto dropped = std::lower_bound(drops_.begin(), drops_.end(), raw) - drops_.begin();
+        const auto at = raw - static_cast<std::uint32_t>(dropped);
+        const auto widened = std::upper_bound(loneBreaks_.begin(), loneBreaks_.end(), at)
+            - loneBreaks_.begin();
+        damaged_[i] = base + at + static_cast<std::size_t>(widened);
+    }
+    if (last && !damaged_.empty() && damaged_.size() * kContinuationPerDamaged > continuation_) {
+        const std::size_t end = doc_.text_.size();
+        refuseUtf8(end, end, end, end, continuation_ == 0, true);
+    }
+}
+
+void DocumentBuilder::refuseUtf8(std::size_t viewEnd, std::size_t cp437From, std::size_t rawFrom,
+                                 std::size_t rawEnd, bool asRead, bool last)
 {
     LargeArray<char>& text = doc_.text_;
-    const std::size_t bom = bom_ ? 3 : 0;
-    const std::size_t restored = bom + utf8SizeBack({text.data(), converted});
-    // Nothing after a zero byte is shown: the bytes are kept up to it, and it ends the scan.
-    const void* const zero = std::memchr(text.data() + rawFrom, 0, rawEnd - rawFrom);
-    if (zero)
-        rawEnd = static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()) + 1;
-    const std::size_t total = restored + (rawEnd - rawFrom);
-    if (total - (zero ? 1 : 0) > capacity_)
+    const std::size_t base = text.size() - held_;
+    const std::size_t rawSize = rawEnd - rawFrom;
+    form_ = Form::Bytes;
+    if (asRead) {
+        std::memmove(text.data() + viewEnd, text.data() + rawFrom, rawSize);
+        text.setSize(viewEnd + rawSize);
+        held_ = viewEnd + rawSize - base;
+        damaged_.clear();
+        skip_ = 0;
+        return read(last ? held_ : held_ > kMaxTrailer ? held_ - kMaxTrailer : 0, last);
+    }
+    const CodePage page = doc_.codePage_;
+    std::size_t restored = 0;
+    {
+        std::size_t next = 0; // the next damaged byte
+        for (std::size_t i = 0; i < viewEnd; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (next < damaged_.size() && damaged_[next] == i) {
+                ++next;
+                ++restored;
+            } else {
+                restored += utf8Length(characterBack(i < cp437From ? page : CodePage::Cp437, byte));
+            }
+        }
+    }
+    const std::size_t total = restored + rawSize;
+    if (total > capacity_ + 1)
         throw overCapacity(); // the file's own bytes are more than the text can hold
     text.setSize(rawEnd);
     text.reserve(total);
     char* const all = text.data();
-    std::memmove(all + restored, all + rawFrom, rawEnd - rawFrom);
+    std::memmove(all + restored, all + rawFrom, rawSize);
     // The text written so far is moved to end where its bytes end, then turned back from the
     // start: each byte read lies at or after the bytes written for it.
-    std::memmove(all + restored - converted, all, converted);
-    cp437BackToUtf8({all + restored - converted, converted}, all + bom);
-    std::memcpy(all, kUtf8Bom, bom);
-    text.setSize(0);
+    const std::size_t from = restored - viewEnd;
+    std::memmove(all + from, all, viewEnd);
+    char* out = all;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < viewEnd; ++i) {
+        const auto byte = static_cast<unsigned char>(all[from + i]);
+        if (next < damaged_.size() && damaged_[next] == i) {
+            ++next;
+            *out++ = static_cast<char>(byte);
+        } else {
+            out = encodeUtf8(characterBack(i < cp437From ? page : CodePage::Cp437, byte), out);
+        }
+    }
+    text.setSize(total);
+    damaged_.clear();
+    restart(total);
+    read(last ? held_ : held_ > kMaxTrailer ? held_ - kMaxTrailer : 0, last);
+}
+
+void DocumentBuilder::restart(std::size_t held)
+{
     doc_.starts_.setSize(0);
     doc_.starts_.push_back(0);
     doc_.marks_.clear();
     doc_.width_ = 0;
+    doc_.codePage_ = CodePage::Cp437;
     column_ = 0;
     markFrom_ = 0;
     taken_ = 0;
-    pendingCr_ = false;
-    return total;
+    held_ = held;
+    skip_ = 0;
+    continuation_ = 0;
 }
 
-bool DocumentBuilder::scan(std::size_t base, std::size_t count)
+void DocumentBuilder::readUtf16(bool bigEndian)
 {
-    if (count == 0)
-        return true;
+    LargeArray<char>& text = doc_.text_;
+    auto* const p = reinterpret_cast<unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    const ViewBytes& table = viewBytes();
+    // Each character from the byte order mark on, `at` moved past it.
+    const auto next = [&](std::size_t& at) -> char32_t {
+        const auto unit = [&](std::size_t i) {
+            return bigEndian ? char32_t(p[i]) << 8 | p[i + 1] : char32_t(p[i + 1]) << 8 | p[i];
+        };
+        const char32_t first = unit(at);
+        at += 2;
+        if (first >= 0xD800 && first < 0xDC00 && at < size) {
+            const char32_t second = unit(at);
+            if (second >= 0xDC00 && second < 0xE000) {
+                at += 2;
+                return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
+            }
+        }
+        return first; // a lone surrogate stays one, which no code page has
+    };
+    // Characters are shown in code page 437 when it has every one of them, else in the code
+    // page that lacks the fewest; a character both lack is shown as '?', as Windows writes it
+    // in a code page that lacks it: the font draws no other script, and the bytes read in pairs
+    // would show nothing of the text at all.
+    const auto byteIn = [&](CodePage page, char32_t c) {
+        if (c == 0)
+            return int{' '};
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return static_cast<int>(c); // the picture an 8-bit file shows for it
+        return int{table.of(page, c)};
+    };
+    std::size_t lacking437 = 0;
+    std::size_t lacking1252 = 0;
+    for (std::size_t at = 2; at < size;) {
+        const char32_t c = next(at);
+        lacking437 += byteIn(CodePage::Cp437, c) < 0;
+        lacking1252 += byteIn(CodePage::Windows1252, c) < 0;
+    }
+    const CodePage page = lacking437 > lacking1252 ? CodePage::Windows1252 : CodePage::Cp437;
+    doc_.codePage_ = page;
+    std::size_t out = 0;
+    for (std::size_t at = 2; at < size;) {
+        const int byte = byteIn(page, next(at));
+        p[out++] = static_cast<unsigned char>(byte < 0 ? '?' : byte);
+    }
+    text.setSize(out);
+    held_ = 0;
+    scan(0, out, 0);
+}
+
+void DocumentBuilder::scan(std::size_t base, std::size_t count, std::size_t tail)
+{
     // The bytes lie in the room past the text's end; the byte at `pos` will be at
-    // base + pos + (the lone breaks before it) once they are widened.
-    const auto* p = reinterpret_cast<const unsigned char*>(doc_.text_.data() + base);
-    std::size_t end = count;
+    // base + pos + (lone breaks before it) - (CRs dropped before it) once they are moved.
+    auto* const p = reinterpret_cast<unsigned char*>(doc_.text_.data() + base);
+    const std::size_t end = count;
+    const std::size_t present = count + tail; // the bytes that may be looked at past a CR
+    const bool zeroIsFileByte = form_ == Form::Bytes;
     loneBreaks_.clear();
-    const auto textOffset = [&](std::size_t pos) { return base + pos + loneBreaks_.size(); };
+    drops_.clear();
+    const auto textOffset = [&](std::size_t pos) {
+        return base + pos + loneBreaks_.size() - drops_.size();
+    };
     // The column at byte `pos` of the current line is columnBase + (pos - runStart).
     std::uint64_t columnBase = column_;
     std::size_t runStart = 0;
-    std::uint64_t skipFirst = 0; // the LF of a CR LF pair that began in the block before
-
-    if (pendingCr_) {
-        // The CR is already in the text; an LF after it makes a pair, anything else a lone CR.
-        pendingCr_ = false;
-        if (p[0] == '\n')
-            skipFirst = runStart = 1;
-        else
-            loneBreaks_.push_back(0);
-        startLine(base + 1);
-    }
-
+    std::uint64_t carried = 0; // bits of the next block already taken by a break
     for (std::size_t block = 0; block < end; block += 64) {
         std::uint64_t bits;
         if (block + 64 <= end) {
             bits = controlBits(p + block);
         } else {
-            unsigned char tail[64] = {};
-            std::memcpy(tail, p + block, end - block);
-            bits = controlBits(tail) & ((std::uint64_t{1} << (end - block)) - 1);
+            unsigned char rest[64] = {};
+            std::memcpy(rest, p + block, end - block);
+            bits = controlBits(rest) & ((std::uint64_t{1} << (end - block)) - 1);
         }
-        bits &= ~skipFirst;
-        skipFirst = 0;
+        bits &= ~carried;
+        carried = 0;
+        // Takes the byte at `pos`, part of a break.
+        const auto taken = [&](std::size_t pos) {
+            if (pos - block < 64)
+                bits &= ~(std::uint64_t{1} << (pos - block));
+            else
+                carried |= std::uint64_t{1} << (pos - block - 64);
+        };
         for (; bits; bits &= bits - 1) {
             const std::size_t pos = block + static_cast<std::size_t>(__builtin_ctzll(bits));
             std::size_t next = pos + 1; // where the next line starts, at a break
             switch (p[pos]) {
             case 0:
-                // The text ends before the first zero byte.
-                ended_ = true;
-                end = pos;
-                bits = 0;
-                block = end; // leaves both loops
+                // A file's zero byte is a blank cell; in the text of a Unicode file the byte
+                // stands for a character.
+                if (zeroIsFileByte)
+                    p[pos] = ' ';
                 continue;
             case '\t': {
                 columnBase = nextTabStop(columnBase + (pos - runStart));
@@ -317,18 +574,18 @@ bool DocumentBuilder::scan(std::size_t base, std::size_t count)
                 continue;
             }
             case '\r':
-                if (next == end) {
-                    // Whether an LF follows, the next bytes tell.
-                    pendingCr_ = true;
-                    continue;
-                }
-                if (p[next] == '\n') {
+                if (next < present && p[next] == '\n') {
                     // A pair stays as it is.
-                    if (next - block < 64)
-                        bits &= ~(std::uint64_t{1} << (next - block));
-                    else
-                        skipFirst = 1;
+                    taken(next);
                     ++next;
+                    break;
+                }
+                if (next + 1 < present && p[next] == '\r' && p[next + 1] == '\n') {
+                    // CR CR LF, a CR LF converted once more: one break, the first CR dropped.
+                    drops_.push_back(static_cast<std::uint32_t>(pos));
+                    taken(next);
+                    taken(next + 1);
+                    next += 2;
                     break;
                 }
                 [[fallthrough]];
@@ -341,40 +598,49 @@ bool DocumentBuilder::scan(std::size_t base, std::size_t count)
             startLine(textOffset(next));
         }
     }
-    if (pendingCr_) {
-        doc_.width_ = std::max(doc_.width_, columnBase + (end - 1 - runStart));
-        column_ = 0;
-    } else if (ended_) {
-        doc_.width_ = std::max(doc_.width_, columnBase + (end - runStart));
-        column_ = 0;
-    } else {
-        column_ = columnBase + (end - runStart);
-    }
-    widenLoneBreaks(base, end);
-    return !ended_;
+    column_ = columnBase + (end - runStart);
+    rearrange(base, end, tail);
 }
 
-void DocumentBuilder::widenLoneBreaks(std::size_t base, std::size_t length)
+void DocumentBuilder::rearrange(std::size_t base, std::size_t length, std::size_t tail)
 {
     LargeArray<char>& text = doc_.text_;
+    char* all = text.data();
+    if (!drops_.empty()) {
+        // Forward, each byte moving once, to its place before the lone breaks widen.
+        std::size_t to = base + drops_[0];
+        for (std::size_t j = 0; j < drops_.size(); ++j) {
+            const std::size_t from = base + drops_[j] + 1;
+            const std::size_t until = j + 1 < drops_.size() ? base + drops_[j + 1]
+                                                            : base + length + tail;
+            std::memmove(all + to, all + from, until - from);
+            to += until - from;
+        }
+        std::size_t dropped = 0;
+        for (std::uint32_t& after : loneBreaks_) {
+            while (dropped < drops_.size() && drops_[dropped] < after)
+                ++dropped;
+            after -= static_cast<std::uint32_t>(dropped);
+        }
+        length -= drops_.size();
+        text.setSize(base + length + tail);
+    }
     const std::size_t size = base + length + loneBreaks_.size();
-    if (size > capacity_)
+    if (size > capacity_ || size + tail > capacity_ + 1)
         throw overCapacity();
     taken_ += length;
-    text.setSize(base + length);
-    if (size > text.capacity()) {
+    if (size + tail > text.capacity()) {
         // Once: room for the rest of the file at the rate of lone breaks seen so far (sizes
         // are below 2^31, so the product fits). Past the size the file said it had, by half again.
         const std::size_t wanted = taken_ < expected_
             ? std::uint64_t{size} * expected_ / taken_ + 64
             : text.capacity() + text.capacity() / 2;
-        text.reserve(std::min(capacity_, std::max(size, wanted)));
+        text.reserve(std::min(capacity_ + 1, std::max(size + tail, wanted)));
+        all = text.data();
     }
-    text.setSize(size);
-    // From the last break to the first, so that every byte moves once, to its final place.
-    // Offsets count from the text's start: a lone CR left by the bytes before lies at base - 1.
-    char* const all = text.data();
-    std::size_t segmentEnd = base + length;
+    // From the last break to the first, so that every byte moves once, to its final place;
+    // the bytes still to read move with the last ones.
+    std::size_t segmentEnd = base + length + tail;
     for (std::size_t j = loneBreaks_.size(); j-- > 0;) {
         const std::size_t after = base + loneBreaks_[j];
         std::memmove(all + after + j + 1, all + after, segmentEnd - after);
@@ -382,29 +648,22 @@ void DocumentBuilder::widenLoneBreaks(std::size_t base, std::size_t length)
         all[after + j] = '\n';
         segmentEnd = after - 1;
     }
+    text.setSize(size + tail);
 }
 
 Document DocumentBuilder::finish()
 {
-    if (partial_ > 0) {
-        // The file ends inside a character: it is not UTF-8.
-        const std::size_t end = doc_.text_.size();
-        if (utf8_ == Utf8::Converting) {
-            const std::size_t total = restoreFileBytes(end - partial_, end - partial_, end);
-            scan(0, total);
-        }
-        partial_ = 0;
-    }
-    utf8_ = Utf8::Refused;
-    if (pendingCr_) {
-        pendingCr_ = false;
-        LargeArray<char>& text = doc_.text_;
-        if (text.size() + 1 > capacity_)
-            throw overCapacity();
-        text.reserve(text.size() + 1);
-        text.push_back('\n');
-        startLine(text.size());
-    }
+    LargeArray<char>& text = doc_.text_;
+    // The trailer lies among the bytes held, which are the file's last.
+    const std::string_view held(text.data() + text.size() - held_, held_);
+    std::size_t trailer = trailerOf(held).size;
+    // A UTF-16 file's last character may end in the DOS end of file: 00 1A.
+    if (form_ == Form::Undecided && held.starts_with(kUtf16BeBom) && (held_ - trailer) % 2 != 0
+        && trailer < held_ && held[held_ - trailer - 1] == '\0')
+        ++trailer;
+    text.setSize(text.size() - trailer);
+    held_ -= trailer;
+    read(held_, true);
     doc_.width_ = std::max(doc_.width_, column_);
     column_ = 0;
     doc_.text_.shrinkToFit();

@@ -23,9 +23,8 @@ public:
 
     Document();
 
-    // Makes view text of a file's bytes: the text ends before the first zero byte; a CR LF
-    // pair stays, a lone CR and a lone LF each become CR LF; no other byte changes. Fails with
-    // the capacity message when the result is longer than `capacity` (at most kMaxCapacity).
+    // Makes view text of a file's bytes, as DocumentBuilder does. Fails with the capacity
+    // message when the result is longer than `capacity` (at most kMaxCapacity).
     static Document fromFileBytes(std::string_view bytes, std::size_t capacity);
     // A document of coloured cells, ANSI art's: `text` holds its lines separated by CR LF and no
     // tab, `colours` the colours of each byte of `text` (those of the breaks unused).
@@ -84,15 +83,27 @@ private:
     CodePage codePage_ = CodePage::Cp437;
 };
 
-// Builds a Document from a file's bytes as they are read. A file that is UTF-8 text of code page
-// 437 characters (utf8ToCp437: at least one character of more than one byte, or the byte order
-// mark) becomes the code page 437 text of its characters; any other file is its own bytes. The
-// bytes are turned into code page 437 as they are taken, while the file may still be UTF-8; one
-// that turns out not to be (rarely past its first bytes) gets its own bytes back, from what was
-// written for them. The bytes are read straight into the
-// text (room, then take) and widened where they lie, so each byte is copied once: the text grows
-// by remapping, never by copying, and a file whose text would pass the capacity fails as soon as
-// the bytes read say so.
+// Builds a Document from a file's bytes as they are read, deciding from them which form the
+// file is in (README: "Opening a file"):
+// - UTF-16 with its byte order mark (FF FE or FE FF), an even number of bytes, and at least half
+//   of its characters in Latin-1, punctuation or box drawing: its characters;
+// - UTF-8 of characters of one code page, code page 437 or else Windows-1252 (at least one
+//   character of more than one byte, or a byte order mark), with at most one damaged byte for
+//   50 bytes that continue characters (each damaged byte then stands for itself, in code page
+//   437 only): those characters;
+// - any other file: its own bytes, in code page 437.
+// A UTF-8 byte order mark, and FF FE in front of text that is not UTF-16, are not shown. Every
+// line break becomes CR LF: CR LF stays, CR CR LF (a doubled conversion) is one break, and a
+// lone CR or LF is one; a zero byte becomes a space; the trailer at the file's end (trailerOf)
+// is left out.
+//
+// The bytes are read straight into the text (room, then take) and turned into view text where
+// they lie, so each byte is copied once: the text grows by remapping, never by copying. The
+// file's last bytes (kMaxTrailer), which may be its trailer, wait there unread until more
+// come or the file ends; a UTF-16 file is read whole first. A file that starts as UTF-8 and
+// turns out not to be (rarely past its first bytes) gets its own bytes back from what was
+// written for them. A file whose text would pass the capacity fails as soon as the bytes read
+// say so.
 class DocumentBuilder {
 public:
     // `capacity`: the longest text accepted (at most Document::kMaxCapacity). `expectedSize`:
@@ -102,46 +113,61 @@ public:
     // Where the next bytes go: at least one byte and at most `most` (> 0), to be filled and then
     // handed over with take().
     std::span<char> room(std::size_t most);
-    // Takes the first `count` bytes of the room. False once a zero byte has ended the text:
-    // nothing after it counts, and the rest of the file need not be read. Fails with the
-    // capacity message as soon as the text passes the capacity.
-    bool take(std::size_t count);
+    // Takes the first `count` bytes of the room. Fails with the capacity message as soon as the
+    // text passes the capacity.
+    void take(std::size_t count);
     // room() and take() for bytes that are already in memory.
-    bool append(std::string_view bytes);
+    void append(std::string_view bytes);
     // The document of every byte taken.
     Document finish();
 
 private:
+    enum class Form { Undecided, Utf8, Bytes, Utf16 };
+
+    // Reads the first `count` bytes held at the text's end (all of them at the file's end,
+    // `last`), first deciding the form if it is still undecided.
+    void read(std::size_t count, bool last);
+    void decideForm(bool last);
+    void readBytes(std::size_t base, std::size_t count, bool last);
+    void readUtf8(std::size_t base, std::size_t count, bool last);
+    void readUtf16(bool bigEndian);
+    // The file is not UTF-8 text: puts back the file's own bytes for the text up to
+    // `viewEnd` (in the document's code page up to `cp437From`, in code page 437 after it;
+    // `asRead`: they are the file's bytes already), followed by the bytes [rawFrom, rawEnd) as
+    // read, and reads on as bytes.
+    void refuseUtf8(std::size_t viewEnd, std::size_t cp437From, std::size_t rawFrom,
+                    std::size_t rawEnd, bool asRead, bool last);
+    // Scans the `count` bytes of view text at offset `base`, followed by `tail` bytes still to
+    // read, which move with them. A CR among the last two bytes of the file's bytes read so
+    // far is not scanned until the bytes after it are.
+    void scan(std::size_t base, std::size_t count, std::size_t tail);
+    // Drops the first CR of each CR CR LF and widens every lone break of the bytes scanned
+    // last to CR LF, moving the bytes after them.
+    void rearrange(std::size_t base, std::size_t length, std::size_t tail);
     // A new line starts at `start`, an offset in the text.
     void startLine(std::size_t start);
-    // Indexes the `count` bytes at offset `base` (the text's end) and makes them the text's.
-    bool scan(std::size_t base, std::size_t count);
-    // Makes every lone break of the bytes taken last a CR LF pair, moving the bytes after it.
-    void widenLoneBreaks(std::size_t base, std::size_t length);
-    // The file is not UTF-8: puts back the file's own bytes for the text up to `converted`,
-    // written by utf8ToCp437, followed by the bytes [rawFrom, rawEnd) as read, and starts the
-    // index afresh. Returns the bytes to scan from offset 0.
-    std::size_t restoreFileBytes(std::size_t converted, std::size_t rawFrom, std::size_t rawEnd);
-
-    enum class Utf8 { Undecided, Converting, Refused };
+    // Starts the text afresh, holding `held` bytes still to read.
+    void restart(std::size_t held);
 
     Document doc_;
     std::size_t capacity_;
     std::size_t expected_;     // the size the file said it had
-    std::size_t taken_ = 0;    // the file's bytes taken so far
-    std::uint64_t column_ = 0; // the column reached, at the end of the bytes taken so far
+    std::size_t taken_ = 0;    // the file's bytes scanned so far
+    std::uint64_t column_ = 0; // the column reached, at the end of the bytes scanned so far
     std::size_t markFrom_ = 0; // where the current line's last tab mark, or its start, is
-    bool pendingCr_ = false;   // the last byte taken was a CR: a break, with or without LF
-    bool ended_ = false;
-    // Undecided while every byte taken is ASCII that stays as it is.
-    Utf8 utf8_ = Utf8::Undecided;
-    bool bom_ = false;      // the byte order mark was dropped
-    bool fileStart_ = true; // no character of the file read yet
-    // The bytes at the text's end that begin a character whose end is still to be read.
-    std::size_t partial_ = 0;
-    // In the bytes taken last, the position just past each lone CR or LF (0: the CR that ended
-    // the bytes before them).
+    Form form_ = Form::Undecided;
+    // Bytes at the text's end not read yet, as the file has them: its last ones, which may be
+    // its trailer, a character that the next bytes complete, and CRs that an LF may follow.
+    std::size_t held_ = 0;
+    std::size_t skip_ = 0; // a byte order mark at the file's start, not shown
+    // UTF-8: the bytes that continued characters read, and where the damaged bytes lie in the
+    // text (those of the bytes being read: before the scan moves them).
+    std::size_t continuation_ = 0;
+    std::vector<std::size_t> damaged_;
+    // In the bytes scanned last, the position just past each lone CR or LF, and the position of
+    // the first CR of each CR CR LF.
     std::vector<std::uint32_t> loneBreaks_;
+    std::vector<std::uint32_t> drops_;
 };
 
 // Where a tab at column `column` sends the next character.

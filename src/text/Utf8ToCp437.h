@@ -5,22 +5,25 @@
 
 namespace ostrane {
 
+// Why utf8ToCp437 stopped.
+enum class Utf8Stop {
+    End,     // every byte was read
+    Cut,     // the bytes left start a character that the next ones complete
+    Invalid, // the byte at `read` starts no valid character (overlong forms and surrogates
+             // included)
+    Other,   // the character at `read` is valid but not written: one code page 437 lacks, or
+             // a control character it shows a picture for, or ○ ◙ ♪, whose bytes a view
+             // shows as a tab or a line break
+};
+
 // How far utf8ToCp437 went through a piece of a file.
 struct Utf8Step {
-    // Bytes of the piece read: all of them, or up to an incomplete character at its end (the
-    // next piece completes it), a zero byte (the text ends there) or a refused character.
-    std::size_t read = 0;
-    // Code page 437 bytes written for them, from the piece's start.
-    std::size_t written = 0;
-    // The character at `read` is not valid UTF-8 (overlong forms and surrogates included), or
-    // is one that code page 437 does not show, or is the control character it shows a picture
-    // for: the file is not UTF-8 text of code page 437 characters.
-    bool refused = false;
-    // The byte at `read` is a zero byte.
-    bool zero = false;
-    // A character of more than one byte, or the byte order mark, was read: what was written
-    // differs from what was read.
-    bool multiByte = false;
+    std::size_t read = 0;    // bytes of the piece read
+    std::size_t written = 0; // code page 437 bytes written for them, from the piece's start
+    Utf8Stop stop = Utf8Stop::End;
+    // Other: the character at `read`, and its bytes.
+    char32_t character = 0;
+    std::size_t length = 0;
 };
 
 // How utf8ToCp437 goes through a piece: a character at a time, or, where the processor has the
@@ -32,21 +35,11 @@ Utf8Conversion utf8Conversion();
 // For comparing them (tests, benchmarks): a conversion the processor supports.
 void useUtf8Conversion(Utf8Conversion conversion);
 
-// Reads `count` bytes of a file as UTF-8 and writes each character as its code page 437 byte in
-// their place, from `bytes` on: a piece of a file never grows. Tab, LF and CR stay as they
-// are; the byte order mark is dropped at the file's start (`atStart`). A character of code
-// page 437 whose byte is a tab or a line break (○ ◙ ♪) is refused, as a view shows that byte
-// as the break, not the picture; so are the other control characters, as a view shows their
-// pictures instead. Everything written thus turns back into the bytes read (cp437BackToUtf8).
-Utf8Step utf8ToCp437(char* bytes, std::size_t count, bool atStart);
-
-// The UTF-8 that utf8ToCp437 read for `bytes`, which it wrote: each byte as its code page 437
-// character, and tab, LF and CR as themselves. Unlike the clipboard's conversion, which leaves
-// out CR, this one is exact. The size first; then the bytes, written at `out`.
-std::size_t utf8SizeBack(std::string_view bytes);
-void cp437BackToUtf8(std::string_view bytes, char* out);
-
-// The UTF-8 byte order mark.
-inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+// Reads the bytes of a file's piece `bytes` from `read` up to `count` as UTF-8 and writes each
+// character as its code page 437 byte in their place, from `written` (at most `read`) on: a
+// piece never grows. Tab, LF and CR stay as they are, and a zero byte becomes a space (a view
+// shows a file's zero byte blank); everything else written thus is a character of the code
+// page, which the caller can turn back into the bytes read.
+Utf8Step utf8ToCp437(char* bytes, std::size_t count, std::size_t read, std::size_t written);
 
 } // namespace ostrane
