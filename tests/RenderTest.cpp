@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
 #include "text/AnsiArt.h"
+#include "view/GlyphAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace ostrane {
@@ -293,6 +296,93 @@ TEST(Render, ThumbnailOfArtIsInColour)
     ASSERT_EQ(thumbnail.size(), QSize(102, 128));
     EXPECT_EQ(thumbnail.pixel(10, 64), qRgb(170, 0, 0));
     EXPECT_EQ(thumbnail.pixel(92, 64), qRgb(0, 0, 170));
+}
+
+// ansilove's picture of `input`, in its 8 × 16 VGA font; a null picture when it fails.
+QImage ansilove(const std::string& input, const std::string& output)
+{
+    QProcess process;
+    process.start("ansilove", {"-f", "80x25", "-o", q(output), q(input)});
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+        return {};
+    return readPicture(output);
+}
+
+// The pixels of the cell at (column, row) of an 8 × 16 cell picture; blank past its edges.
+std::vector<QRgb> cellPixels(const QImage& picture, int column, int row)
+{
+    std::vector<QRgb> pixels(8 * 16, qRgb(0, 0, 0));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (picture.valid(column * 8 + x, row * 16 + y))
+                pixels[static_cast<std::size_t>(y * 8 + x)] = picture.pixel(column * 8 + x,
+                                                                            row * 16 + y);
+    return pixels;
+}
+
+TEST(Render, ArtAgreesWithAnsiloveCellByCell)
+{
+    if (QStandardPaths::findExecutable("ansilove").isEmpty())
+        GTEST_SKIP() << "no ansilove (scripts/deps --test installs it)";
+    const TempDir dir;
+    // ansilove's own glyphs, which are not the view's: every byte that is not a control of the
+    // sequences, light grey on black, 80 to a row.
+    std::vector<int> bytes;
+    std::string table = "\x1b[0m";
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\t' && byte != '\n' && byte != '\r' && byte != 0x1A && byte != 0x1B) {
+            bytes.push_back(byte);
+            table += static_cast<char>(byte);
+        }
+    const QImage font = ansilove(dir.write("font.ans", table), dir.path("font.png"));
+    ASSERT_FALSE(font.isNull());
+    std::map<int, std::vector<bool>> ink;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::vector<QRgb> cell = cellPixels(font, int(i % 80), int(i / 80));
+        for (const QRgb pixel : cell)
+            ink[bytes[i]].push_back(pixel != qRgb(0, 0, 0));
+    }
+    // The file's default colours as DOS shows them, which the black scheme keeps.
+    const auto colour = [](std::uint8_t c) {
+        return c < 16                ? kVgaPalette[c]
+            : c == kSchemeText       ? kVgaPalette[7]
+            : c == kSchemeBrightText ? kVgaPalette[15]
+                                     : kVgaPalette[0];
+    };
+
+    for (const char* name : {"colours.ans", "moves.ans", "blocks.ans"}) {
+        SCOPED_TRACE(name);
+        const std::string input = std::string(OSTRANE_ART_DIR) + "/" + name;
+        const QImage reference = ansilove(input, dir.path("reference.png"));
+        ASSERT_FALSE(reference.isNull());
+        const std::optional<Document> art = readIfAnsiArt(readBytes(input), 0, false,
+                                                          Document::kMaxCapacity);
+        ASSERT_TRUE(art);
+        // Every cell of ansilove's picture, 80 columns: the same character (any whose glyph is
+        // the same, such as the blanks) in the same colours.
+        const int rows = reference.height() / 16;
+        int same = 0;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < 80; ++column) {
+                unsigned char byte = ' ';
+                CellColours colours = kDefaultColours;
+                if (std::size_t(row) < art->lineCount()
+                    && std::size_t(column) < art->line(std::size_t(row)).size()) {
+                    const std::size_t at = art->lineStart(std::size_t(row)) + std::size_t(column);
+                    byte = static_cast<unsigned char>(art->text()[at]);
+                    colours = art->colours()[at];
+                }
+                std::vector<QRgb> expected;
+                for (const bool dot : ink[byte == 0x1A || byte == 0x1B ? ' ' : byte])
+                    expected.push_back(colour(dot ? foregroundOf(colours) : backgroundOf(colours)));
+                same += cellPixels(reference, column, row) == expected;
+            }
+        EXPECT_EQ(art->lineCount(), std::size_t(rows));
+        const double agreement = 100.0 * same / (rows * 80);
+        std::cout << name << ": " << same << " of " << rows * 80
+                  << " cells as ansilove draws them (" << agreement << " %)\n";
+        EXPECT_GE(agreement, 99.0);
+    }
 }
 
 } // namespace
