@@ -461,6 +461,13 @@ TEST_F(TextViewTest, ArtShowsItsColoursAndItsDefaultsFollowTheScheme)
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard(), QString::fromUtf8("█ █ ██"));
+
+    // The same characters in other colours are another picture.
+    const auto art = [](std::string_view bytes) {
+        return *readIfAnsiArt(bytes, 0, false, Document::kMaxCapacity);
+    };
+    EXPECT_FALSE(view.setDocument(art("\xDB \x1b[31;44m\xDB \x1b[1;33m\xDB\x1b[0m\xDB")));
+    EXPECT_TRUE(view.setDocument(art("\xDB \x1b[32;44m\xDB \x1b[1;33m\xDB\x1b[0m\xDB")));
 }
 
 TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)

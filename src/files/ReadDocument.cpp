@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -80,8 +79,15 @@ Document FileToShow::read(std::size_t capacity, std::size_t most)
     const std::size_t limit = size + kSlack;
     DocumentBuilder builder(capacity, std::min(size, most));
     std::size_t total = 0;
-    // An escape byte may begin the sequences of ANSI art, which only the file's own bytes tell.
-    bool escape = false;
+    // An escape byte may begin the sequences of ANSI art, which only the file's own bytes
+    // tell: art is read from them at the first escape, and its text is not taken further.
+    bool artChecked = false;
+    const auto art = [&]() -> std::optional<Document> {
+        if (artChecked || !builder.sawEscape())
+            return std::nullopt;
+        artChecked = true;
+        return readArt(capacity, std::min(limit, most));
+    };
     while (total < most) {
         // One byte more than the limit allows, to tell a file that grew past it.
         const std::span<char> room =
@@ -94,13 +100,16 @@ Document FileToShow::read(std::size_t capacity, std::size_t most)
         total += static_cast<std::size_t>(got);
         if (total > limit)
             throw cannotOpen(path_);
-        escape = escape || std::memchr(room.data(), 0x1B, static_cast<std::size_t>(got));
         builder.take(static_cast<std::size_t>(got));
+        if (std::optional<Document> picture = art()) {
+            if (changedSinceOpened())
+                throw cannotOpen(path_);
+            return std::move(*picture);
+        }
     }
     Document document = builder.finish();
-    if (escape)
-        if (std::optional<Document> art = readArt(capacity, std::min(limit, most)))
-            document = std::move(*art);
+    if (std::optional<Document> picture = art())
+        document = std::move(*picture);
     if (changedSinceOpened())
         throw cannotOpen(path_);
     return document;

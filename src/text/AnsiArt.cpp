@@ -26,7 +26,7 @@ struct Sequence {
     bool privateMode = false; // parameters starting with < = > ?, which ANSI.SYS has none of
     std::size_t count = 0;    // parameters given, at most kMaxParameters kept
     static constexpr std::size_t kMaxParameters = 16;
-    std::array<std::uint32_t, kMaxParameters> parameters{};
+    std::array<std::uint16_t, kMaxParameters> parameters; // the first `count` are set
 
     // The parameter `i`, or `otherwise` when missing or 0.
     std::uint32_t operator()(std::size_t i, std::uint32_t otherwise) const
@@ -52,7 +52,7 @@ Sequence sequenceAt(std::string_view bytes, std::size_t at)
             started = true;
         } else if (byte == ';') {
             if (s.count < Sequence::kMaxParameters)
-                s.parameters[s.count] = value;
+                s.parameters[s.count] = static_cast<std::uint16_t>(value);
             ++s.count;
             value = 0;
             started = true;
@@ -63,7 +63,7 @@ Sequence sequenceAt(std::string_view bytes, std::size_t at)
         } else if (byte >= 0x40 && byte <= 0x7E) {
             if (started) {
                 if (s.count < Sequence::kMaxParameters)
-                    s.parameters[s.count] = value;
+                    s.parameters[s.count] = static_cast<std::uint16_t>(value);
                 ++s.count;
             }
             s.count = std::min(s.count, Sequence::kMaxParameters);
@@ -74,7 +74,9 @@ Sequence sequenceAt(std::string_view bytes, std::size_t at)
             break;
         }
     }
-    return Sequence{.length = i - at};
+    Sequence cut;
+    cut.length = i - at;
+    return cut;
 }
 
 bool movesCursor(unsigned char final)
@@ -116,11 +118,17 @@ public:
     Document document(std::size_t capacity);
 
 private:
-    void put(unsigned char byte);
+    // Writes `count` cells from the cursor on, all on its row.
+    void put(const unsigned char* bytes, std::size_t count);
     void carryOut(const Sequence& s);
     void setGraphics(const Sequence& s);
     void eraseLine(std::size_t from, std::size_t to);
     CellColours pen() const;
+    static bool isControl(unsigned char byte)
+    {
+        return byte == '\n' || byte == '\r' || byte == '\t' || byte == kEndOfFile
+            || byte == kEscape;
+    }
     void moveTo(std::size_t row, std::size_t column);
 
     std::size_t width_;
@@ -132,16 +140,17 @@ private:
     static constexpr std::uint8_t kDefault = 0xFF;
     std::uint8_t foreground_ = kDefault, background_ = kDefault; // 0-7, or the default
     bool bold_ = false, blink_ = false, reverse_ = false;
+    CellColours pen_ = kDefaultColours; // pen(), kept from the last change of the graphics
 };
 
 void Screen::run(std::string_view bytes)
 {
+    const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t at = 0; at < bytes.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
         // The cursor wraps once a row is full, before anything that follows, as on DOS.
         if (column_ >= width_)
             moveTo(row_ + 1, 0);
-        switch (byte) {
+        switch (p[at]) {
         case '\n': moveTo(row_ + 1, 0); break;
         case '\r': column_ = 0; break;
         case '\t': column_ = std::min<std::size_t>(nextTabStop(column_), width_); break;
@@ -153,7 +162,15 @@ void Screen::run(std::string_view bytes)
                 at += s.length - 1;
             }
             break;
-        default: put(byte == 0 ? ' ' : byte); // DOS shows the zero byte as a blank
+        default: {
+            // The bytes up to the next control of the cursor or the row's end, at once.
+            std::size_t end = at + 1;
+            const std::size_t most = at + std::min(bytes.size() - at, width_ - column_);
+            while (end < most && !isControl(p[end]))
+                ++end;
+            put(p + at, end - at);
+            at = end - 1;
+        }
         }
     }
 }
@@ -185,24 +202,27 @@ void Screen::moveTo(std::size_t row, std::size_t column)
     column_ = std::min(column, width_);
 }
 
-void Screen::put(unsigned char byte)
+void Screen::put(const unsigned char* bytes, std::size_t count)
 {
     if (!current_)
         current_ = &rows_[row_];
     Row& row = *current_;
-    if (row.bytes.size() <= column_) {
-        row.bytes.resize(column_ + 1, ' ');
-        row.colours.resize(column_ + 1, kDefaultColours);
+    const std::size_t end = column_ + count;
+    if (row.bytes.size() < end) {
+        row.bytes.resize(end, ' ');
+        row.colours.resize(end, kDefaultColours);
     }
-    row.bytes[column_] = static_cast<char>(byte);
-    row.colours[column_] = pen();
-    ++column_;
+    char* into = row.bytes.data() + column_;
+    for (std::size_t i = 0; i < count; ++i)
+        into[i] = bytes[i] == 0 ? ' ' : static_cast<char>(bytes[i]); // DOS shows 0 as a blank
+    std::fill_n(row.colours.data() + column_, count, pen_);
+    column_ = end;
 }
 
 void Screen::eraseLine(std::size_t from, std::size_t to)
 {
     const auto found = rows_.find(row_);
-    const CellColours blank = pen();
+    const CellColours blank = pen_;
     if (backgroundOf(blank) == kSchemeBackground) {
         if (found == rows_.end())
             return;
@@ -307,6 +327,7 @@ void Screen::setGraphics(const Sequence& s)
             default: break;
             }
     }
+    pen_ = pen();
 }
 
 Document Screen::document(std::size_t capacity)

@@ -18,13 +18,14 @@ namespace ostrane {
 
 namespace {
 
-// One bit for each of the 64 bytes at `p` that is below 14: a zero, tab, LF or CR, or one of
-// the other control bytes, which are glyphs like any other. Text is long runs of printable
-// bytes, so the scan below looks at these bits only.
+// One bit for each of the 64 bytes at `p` that is below 28: a zero, tab, LF or CR, an escape,
+// which may begin the sequences of ANSI art, or one of the other control bytes, which are
+// glyphs like any other. Text is long runs of printable bytes, so the scan below looks at these
+// bits only.
 std::uint64_t controlBits(const unsigned char* p)
 {
 #if defined(__SSE2__)
-    const __m128i limit = _mm_set1_epi8(13);
+    const __m128i limit = _mm_set1_epi8(27);
     std::uint64_t bits = 0;
     for (int part = 0; part < 4; ++part) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
@@ -35,7 +36,7 @@ std::uint64_t controlBits(const unsigned char* p)
 #else
     std::uint64_t bits = 0;
     for (int i = 0; i < 64; ++i)
-        bits |= std::uint64_t(p[i] < 14) << i;
+        bits |= std::uint64_t(p[i] < 28) << i;
     return bits;
 #endif
 }
@@ -69,6 +70,12 @@ Document Document::fromCells(LargeArray<char> text, LargeArray<CellColours> colo
     doc.text_ = std::move(text);
     doc.colours_ = std::move(colours);
     return doc;
+}
+
+bool Document::showsSameAs(const Document& other) const
+{
+    return text() == other.text() && colours_.size() == other.colours_.size()
+        && std::equal(colours_.data(), colours_.data() + colours_.size(), other.colours_.data());
 }
 
 std::size_t Document::lineOf(std::size_t offset) const
@@ -590,6 +597,7 @@ void DocumentBuilder::scan(std::size_t base, std::size_t count, std::size_t tail
                 }
                 [[fallthrough]];
             case '\n': loneBreaks_.push_back(static_cast<std::uint32_t>(next)); break;
+            case 0x1B: escape_ = true; continue;
             default: continue;
             }
             doc_.width_ = std::max(doc_.width_, columnBase + (pos - runStart));

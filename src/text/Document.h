@@ -48,6 +48,8 @@ public:
     bool hasColours() const { return colours_.size() != 0; }
     // The colours of each byte of the text, where hasColours().
     const CellColours* colours() const { return colours_.data(); }
+    // Whether `other` shows the same: the same text, in the same colours.
+    bool showsSameAs(const Document& other) const;
 
     // The offset in line `line` of the byte shown at `column`: the byte whose cell holds it,
     // the tab that covers it, or the line's length when the column lies past its end.
@@ -120,6 +122,9 @@ public:
     void append(std::string_view bytes);
     // The document of every byte taken.
     Document finish();
+    // Whether the bytes read so far hold an escape byte, which may begin ANSI art's sequences
+    // (the bytes read lag a little behind those taken; all are read once finished).
+    bool sawEscape() const { return escape_; }
 
 private:
     enum class Form { Undecided, Utf8, Bytes, Utf16 };
@@ -168,6 +173,7 @@ private:
     // the first CR of each CR CR LF.
     std::vector<std::uint32_t> loneBreaks_;
     std::vector<std::uint32_t> drops_;
+    bool escape_ = false;
 };
 
 // Where a tab at column `column` sends the next character.

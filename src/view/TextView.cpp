@@ -128,7 +128,7 @@ bool TextView::viewportEvent(QEvent* event)
 
 bool TextView::setDocument(Document document)
 {
-    if (document.text() == document_->text())
+    if (document.showsSameAs(*document_))
         return false;
     document_ = std::make_shared<const Document>(std::move(document));
     anchor_ = cursor_ = 0;
