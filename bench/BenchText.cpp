@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace ostrane::bench {
@@ -92,30 +93,65 @@ void writeNfoText(const std::string& path, std::size_t size, LineEnds ends)
         throw std::runtime_error("cannot write " + path);
 }
 
-void writeUtf8NfoText(const std::string& path, std::size_t size)
+namespace {
+
+// The release-note lines with CR LF ends, each turned into bytes by `encode`, whole lines up to
+// `size` bytes, then `space` repeated to make it `size`.
+template <class Encode>
+void writeEncodedNfoText(const std::string& path, std::size_t size, std::string_view start,
+                         std::string_view space, Encode encode)
 {
     std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
+    if (!out || std::fwrite(start.data(), 1, start.size(), out) != start.size())
         throw std::runtime_error("cannot write " + path);
     Random random(0x0574A9E);
     std::string line;
-    std::string utf8;
-    std::size_t written = 0;
+    std::string encoded;
+    std::size_t written = start.size();
     for (;;) {
         line.clear();
         appendNfoLine(line, random);
         line += "\r\n";
+        encode(line, encoded);
+        if (written + encoded.size() > size)
+            break;
+        if (std::fwrite(encoded.data(), 1, encoded.size(), out) != encoded.size())
+            throw std::runtime_error("cannot write " + path);
+        written += encoded.size();
+    }
+    for (; written + space.size() <= size; written += space.size())
+        if (std::fwrite(space.data(), 1, space.size(), out) != space.size())
+            throw std::runtime_error("cannot write " + path);
+    if (std::fclose(out) != 0)
+        throw std::runtime_error("cannot write " + path);
+}
+
+} // namespace
+
+void writeUtf8NfoText(const std::string& path, std::size_t size)
+{
+    writeEncodedNfoText(path, size, "", " ", [](const std::string& line, std::string& utf8) {
         utf8.resize(utf8Size(line));
         cp437ToUtf8(line, utf8.data());
-        if (written + utf8.size() > size)
-            break;
-        if (std::fwrite(utf8.data(), 1, utf8.size(), out) != utf8.size())
-            throw std::runtime_error("cannot write " + path);
-        written += utf8.size();
-    }
-    const std::string spaces(size - written, ' ');
-    if (std::fwrite(spaces.data(), 1, spaces.size(), out) != spaces.size() || std::fclose(out) != 0)
-        throw std::runtime_error("cannot write " + path);
+    });
+}
+
+void writeUtf16NfoText(const std::string& path, std::size_t size)
+{
+    writeEncodedNfoText(path, size, "\xFF\xFE", std::string_view(" \0", 2),
+                        [](const std::string& line, std::string& utf16) {
+                            // The clipboard's conversion leaves out CR: each LF is put back after
+                            // one.
+                            std::u16string units(utf16Size(line), u' ');
+                            cp437ToUtf16(line, units.data());
+                            utf16.clear();
+                            for (const char16_t unit : units) {
+                                if (unit == u'\n')
+                                    utf16 += std::string_view("\r\0", 2);
+                                utf16 += static_cast<char>(unit & 0xFF);
+                                utf16 += static_cast<char>(unit >> 8);
+                            }
+                        });
 }
 
 std::string makeAnsiArt(int columns, std::size_t size)

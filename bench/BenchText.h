@@ -18,6 +18,9 @@ void writeNfoText(const std::string& path, std::size_t size, LineEnds ends);
 // whole lines up to `size` bytes, then spaces to make it `size`.
 void writeUtf8NfoText(const std::string& path, std::size_t size);
 
+// The same in UTF-16 with its byte order mark, little-endian, as Notepad writes "Unicode".
+void writeUtf16NfoText(const std::string& path, std::size_t size);
+
 // Dense block art `columns` wide and `lines` high with CR LF ends: runs of full, half and
 // shaded blocks and box pieces, no spaces, the worst a frame can hold.
 std::string makeDenseArt(int columns, int lines);

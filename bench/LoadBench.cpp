@@ -185,10 +185,12 @@ public:
         }
         // Both files are 100 MiB: the ratio of their speeds is that of their times.
         const double cp437 = median("load/100MiB_crlf");
-        std::printf("\n%-34s %24s  %s\n", "UTF-8 load", "time / code page 437 load",
+        std::printf("\n%-34s %24s  %s\n", "UTF-8 and UTF-16 load", "time / code page 437 load",
                     "target: <= 2");
         for (const auto& [name, rate] : medians_)
-            if (name.find("/100MiB_utf8") != std::string::npos && name.rfind("load", 0) == 0)
+            if ((name.find("/100MiB_utf8") != std::string::npos
+                 || name.find("/100MiB_utf16") != std::string::npos)
+                && name.rfind("load", 0) == 0)
                 std::printf("%-34s %24.2f  %s\n", name.c_str(), cp437 / rate,
                             cp437 / rate <= 2.0 ? "met" : "MISSED");
     }
@@ -213,7 +215,7 @@ int main(int argc, char** argv)
         return 1;
 
     const TempDir folder;
-    enum class Kind { CrLf, Lf, Utf8 };
+    enum class Kind { CrLf, Lf, Utf8, Utf16 };
     struct Case {
         const char* name;
         std::size_t size;
@@ -227,12 +229,16 @@ int main(int argc, char** argv)
         {"100MiB_lf", 100 * MiB, Kind::Lf},
         // The same lines written in UTF-8, which the loader turns into code page 437.
         {"100MiB_utf8", 100 * MiB, Kind::Utf8},
+        // And in UTF-16, which the loader reads whole, then turns into code page 437.
+        {"100MiB_utf16", 100 * MiB, Kind::Utf16},
     };
     std::vector<std::string> paths;
     for (const Case& c : cases) {
         paths.push_back(folder.path(std::string(c.name) + ".nfo"));
         if (c.kind == Kind::Utf8)
             ostrane::bench::writeUtf8NfoText(paths.back(), c.size);
+        else if (c.kind == Kind::Utf16)
+            ostrane::bench::writeUtf16NfoText(paths.back(), c.size);
         else
             ostrane::bench::writeNfoText(paths.back(), c.size,
                                          c.kind == Kind::CrLf ? ostrane::bench::LineEnds::CrLf

@@ -1,6 +1,7 @@
 #include "desktop/LaunchPath.h"
 
 #include "files/AtomicFile.h"
+#include "text/Utf8.h"
 
 #include <string_view>
 #include <unistd.h>
@@ -13,22 +14,9 @@ namespace {
 // control (C0, DEL or C1); 0 otherwise.
 std::size_t printableCharacter(std::string_view text)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || text.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-    // Overlong forms, UTF-16 surrogates, code points beyond U+10FFFF, C1 controls.
-    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0)
-        || (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90)
-        || (lead == 0xC2 && byte(1) < 0xA0))
-        return 0;
-    return length;
+    const Utf8Char c = decodeUtf8(text);
+    const bool control = c.character < 0x20 || (c.character >= 0x7F && c.character < 0xA0);
+    return control ? 0 : c.length;
 }
 
 bool isQuotablePath(std::string_view path)

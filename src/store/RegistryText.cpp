@@ -1,6 +1,7 @@
 #include "store/RegistryText.h"
 
 #include "text/Trimmed.h"
+#include "text/Utf8.h"
 
 #include <map>
 #include <optional>
@@ -293,25 +294,6 @@ std::string valueText(const RegistryValue& value, std::string_view lineEnd, bool
     return text;
 }
 
-void appendUtf8(std::string& out, std::uint32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Well-formed UTF-16 LE as UTF-8; nothing for anything else (an odd length, a lone surrogate),
 // which is then kept as bytes.
 std::optional<std::string> utf8FromUtf16(std::string_view bytes)
@@ -334,7 +316,8 @@ std::optional<std::string> utf8FromUtf16(std::string_view bytes)
             c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
             i += 2;
         }
-        appendUtf8(text, c);
+        char utf8[4];
+        text.append(utf8, encodeUtf8(c, utf8));
     }
     return text;
 }
@@ -353,32 +336,10 @@ void appendUtf16(std::string& out, std::uint32_t c)
     }
 }
 
-// The well-formed UTF-8 character at `at`, and its length; a length of 0 for anything else
-// (overlong forms, surrogates, code points beyond U+10FFFF, a cut sequence).
-std::pair<std::uint32_t, std::size_t> characterAt(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    const std::size_t length = lead < 0x80 ? 1
-        : lead >= 0xC2 && lead <= 0xDF     ? 2
-        : lead >= 0xE0 && lead <= 0xEF     ? 3
-        : lead >= 0xF0 && lead <= 0xF4     ? 4
-                                           : 0;
-    std::uint32_t c = length == 1 ? lead : lead & (0xFFu >> (length + 1));
-    bool formed = length != 0 && at + length <= text.size();
-    for (std::size_t k = 1; formed && k < length; ++k) {
-        formed = (byte(at + k) & 0xC0) == 0x80;
-        c = c << 6 | (byte(at + k) & 0x3F);
-    }
-    formed = formed && !(length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
-        && !(length == 4 && (c < 0x10000 || c > 0x10FFFF));
-    return {c, formed ? length : 0};
-}
-
 bool isWellFormedUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = characterAt(text, i).second;
+        const std::size_t length = decodeUtf8(text.substr(i)).length;
         if (length == 0)
             return false;
         i += length;
@@ -393,9 +354,9 @@ std::string utf16FromUtf8(std::string_view text)
     std::string out;
     out.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size();) {
-        const auto [c, length] = characterAt(text, i);
-        appendUtf16(out, length ? c : 0xFFFD);
-        i += length ? length : 1;
+        const Utf8Char c = decodeUtf8(text.substr(i));
+        appendUtf16(out, c.length ? c.character : 0xFFFD);
+        i += c.length ? c.length : 1;
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "text/Cp437.h"
 
+#include "text/Utf8.h"
+
 #include <algorithm>
 #include <array>
 
@@ -68,10 +70,8 @@ unsigned char cp437ByteOf(char32_t c)
 std::size_t utf8Size(std::string_view bytes)
 {
     std::size_t size = 0;
-    for (const char ch : bytes) {
-        const char16_t c = clipboardCharacter(static_cast<unsigned char>(ch));
-        size += ch == '\r' ? 0 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-    }
+    for (const char ch : bytes)
+        size += ch == '\r' ? 0 : utf8Length(clipboardCharacter(static_cast<unsigned char>(ch)));
     return size;
 }
 
@@ -80,17 +80,7 @@ void cp437ToUtf8(std::string_view bytes, char* out)
     for (const char ch : bytes) {
         if (ch == '\r')
             continue;
-        const char16_t c = clipboardCharacter(static_cast<unsigned char>(ch));
-        if (c < 0x80) {
-            *out++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
+        out = encodeUtf8(clipboardCharacter(static_cast<unsigned char>(ch)), out);
     }
 }
 

@@ -196,7 +196,9 @@ void DocumentBuilder::take(std::size_t count)
     if (doc_.text_.size() > capacity_)
         throw overCapacity(); // the file's bytes alone pass it
     held_ += count;
-    if (held_ > kMaxTrailer)
+    // Read once as many bytes are held as are kept back, so that the bytes kept back, which
+    // move with the text read before them, move at most once for each byte read.
+    if (held_ >= 2 * kMaxTrailer)
         read(held_ - kMaxTrailer, false);
 }
 
@@ -219,6 +221,9 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
+// The bytes of a file after FF FE or FE FF that tell whether it is UTF-16.
+constexpr std::size_t kUtf16Sample = std::size_t{64} << 10;
+
 // Whether UTF-16 units are text rather than 8-bit bytes read in pairs: at least half of them
 // are Latin-1, punctuation or box drawing, where in 8-bit text nearly every pair of bytes is a
 // letter of some Asian script.
@@ -238,6 +243,9 @@ bool looksLikeUtf16(std::string_view units, bool bigEndian)
 struct ViewBytes {
     static constexpr char32_t kEnd = 0x2670;
     std::array<std::array<std::int16_t, kEnd>, 2> byte;
+    // The same for UTF-16, where a zero is a blank and a control character its picture, as an
+    // 8-bit file shows them; one entry more, -1, for every character past them.
+    std::array<std::array<std::int16_t, kEnd + 1>, 2> utf16;
     // Code page 437 view text as Windows-1252, -1 where it lacks the character.
     std::array<std::int16_t, 256> toWindows1252;
 
@@ -254,6 +262,13 @@ struct ViewBytes {
             }
             for (const char kept : {'\t', '\n', '\r'})
                 table[static_cast<unsigned char>(kept)] = kept;
+            auto& wide = utf16[static_cast<int>(page)];
+            std::copy(table.begin(), table.end(), wide.begin());
+            wide[kEnd] = -1;
+            wide[0] = ' ';
+            for (char32_t c = 1; c < 0x20; ++c)
+                wide[c] = static_cast<std::int16_t>(c);
+            wide[0x7F] = 0x7F;
         }
         for (int b = 0; b < 256; ++b) {
             const bool kept = b == '\t' || b == '\n' || b == '\r';
@@ -294,6 +309,90 @@ char32_t characterBack(CodePage page, unsigned char byte)
     return byte == '\t' || byte == '\n' || byte == '\r' ? byte : unicodeOf(page, byte);
 }
 
+// The UTF-16 character at `at` (advanced past it) of a file of `size` bytes.
+template <bool kBigEndian>
+char32_t utf16At(const unsigned char* p, std::size_t size, std::size_t& at)
+{
+    const auto unitAt = [&](std::size_t i) {
+        return kBigEndian ? char32_t(p[i]) << 8 | p[i + 1] : char32_t(p[i + 1]) << 8 | p[i];
+    };
+    const char32_t unit = unitAt(at);
+    at += 2;
+    if (unit >= 0xD800 && unit < 0xDC00 && at + 1 < size) {
+        const char32_t second = unitAt(at);
+        if (second >= 0xDC00 && second < 0xE000) {
+            at += 2;
+            return 0x10000 + ((unit - 0xD800) << 10) + (second - 0xDC00);
+        }
+    }
+    return unit; // a lone surrogate stays one, which no code page has
+}
+
+// Writes the byte of view text in `page` of each character of a UTF-16 file from `at` on, in
+// place from `out`, '?' for one it lacks; or, `untilLacking`, stops at the first it lacks.
+// ASCII, which both code pages have, goes first: a zero is a blank, a control character its
+// picture, as an 8-bit file shows them.
+template <bool kBigEndian>
+void writeUtf16(unsigned char* p, std::size_t size, CodePage page, bool untilLacking,
+                std::size_t& at, std::size_t& out)
+{
+    const std::int16_t* const bytes = viewBytes().utf16[static_cast<int>(page)].data();
+    const auto byteOf = [&](char32_t c) { return bytes[std::min(c, ViewBytes::kEnd)]; };
+    // Copies: the bytes written through `p` might otherwise be them.
+    std::size_t in = at;
+    std::size_t to = out;
+    constexpr std::size_t kBlock = 64;
+    while (in + 1 < size) {
+        // A block of characters that the table has, without a branch for each: into a buffer,
+        // since the block's own bytes are needed again when one is not there.
+        const std::size_t count = std::min((size - in) / 2, kBlock);
+        unsigned char block[kBlock];
+        int all = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = in + 2 * k;
+            const int byte = byteOf(kBigEndian ? char32_t(p[i]) << 8 | p[i + 1]
+                                               : char32_t(p[i + 1]) << 8 | p[i]);
+            block[k] = static_cast<unsigned char>(byte);
+            all |= byte;
+        }
+        if (all >= 0) {
+            std::memcpy(p + to, block, count);
+            to += count;
+            in += 2 * count;
+            continue;
+        }
+        // A surrogate pair, or a character the code page lacks: the block one at a time.
+        for (const std::size_t end = in + 2 * count; in < end;) {
+            std::size_t next = in;
+            const int byte = byteOf(utf16At<kBigEndian>(p, size, next));
+            if (byte < 0 && untilLacking) {
+                at = in;
+                out = to;
+                return;
+            }
+            p[to++] = static_cast<unsigned char>(byte < 0 ? '?' : byte);
+            in = next;
+        }
+    }
+    at = in;
+    out = to;
+}
+
+// Adds the characters of a UTF-16 file from `at` on that each code page lacks.
+template <bool kBigEndian>
+void countLackingUtf16(const unsigned char* p, std::size_t size, std::size_t at,
+                       std::array<std::size_t, 2>& lacking)
+{
+    const ViewBytes& table = viewBytes();
+    while (at + 1 < size) {
+        const char32_t c = utf16At<kBigEndian>(p, size, at);
+        if (c >= 0x80) {
+            lacking[0] += table.of(CodePage::Cp437, c) < 0;
+            lacking[1] += table.of(CodePage::Windows1252, c) < 0;
+        }
+    }
+}
+
 } // namespace
 
 void DocumentBuilder::decideForm(bool last)
@@ -308,7 +407,7 @@ void DocumentBuilder::decideForm(bool last)
             return;
         }
         const bool bigEndian = start[0] == '\xFE';
-        if (held_ % 2 == 0 && looksLikeUtf16(start.substr(2), bigEndian))
+        if (held_ % 2 == 0 && looksLikeUtf16(start.substr(2, kUtf16Sample), bigEndian))
             form_ = Form::Utf16;
         else if (!bigEndian)
             skip_ = kUtf16LeBom.size();
@@ -406,7 +505,8 @@ void DocumentBuilder::refuseUtf8(std::size_t viewEnd, std::size_t cp437From, std
     const std::size_t rawSize = rawEnd - rawFrom;
     form_ = Form::Bytes;
     if (asRead) {
-        std::memmove(text.data() + viewEnd, text.data() + rawFrom, rawSize);
+        if (viewEnd != rawFrom)
+            std::memmove(text.data() + viewEnd, text.data() + rawFrom, rawSize);
         text.setSize(viewEnd + rawSize);
         held_ = viewEnd + rawSize - base;
         damaged_.clear();
@@ -475,47 +575,28 @@ void DocumentBuilder::readUtf16(bool bigEndian)
     LargeArray<char>& text = doc_.text_;
     auto* const p = reinterpret_cast<unsigned char*>(text.data());
     const std::size_t size = text.size();
-    const ViewBytes& table = viewBytes();
-    // Each character from the byte order mark on, `at` moved past it.
-    const auto next = [&](std::size_t& at) -> char32_t {
-        const auto unit = [&](std::size_t i) {
-            return bigEndian ? char32_t(p[i]) << 8 | p[i + 1] : char32_t(p[i + 1]) << 8 | p[i];
-        };
-        const char32_t first = unit(at);
-        at += 2;
-        if (first >= 0xD800 && first < 0xDC00 && at < size) {
-            const char32_t second = unit(at);
-            if (second >= 0xDC00 && second < 0xE000) {
-                at += 2;
-                return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
-            }
-        }
-        return first; // a lone surrogate stays one, which no code page has
-    };
+    const auto write = bigEndian ? writeUtf16<true> : writeUtf16<false>;
     // Characters are shown in code page 437 when it has every one of them, else in the code
     // page that lacks the fewest; a character both lack is shown as '?', as Windows writes it
     // in a code page that lacks it: the font draws no other script, and the bytes read in pairs
-    // would show nothing of the text at all.
-    const auto byteIn = [&](CodePage page, char32_t c) {
-        if (c == 0)
-            return int{' '};
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-            return static_cast<int>(c); // the picture an 8-bit file shows for it
-        return int{table.of(page, c)};
-    };
-    std::size_t lacking437 = 0;
-    std::size_t lacking1252 = 0;
-    for (std::size_t at = 2; at < size;) {
-        const char32_t c = next(at);
-        lacking437 += byteIn(CodePage::Cp437, c) < 0;
-        lacking1252 += byteIn(CodePage::Windows1252, c) < 0;
-    }
-    const CodePage page = lacking437 > lacking1252 ? CodePage::Windows1252 : CodePage::Cp437;
-    doc_.codePage_ = page;
+    // would show nothing of the text at all. Most files are read once, in code page 437; the
+    // others are counted from the first character it lacks.
+    std::size_t at = 2;
     std::size_t out = 0;
-    for (std::size_t at = 2; at < size;) {
-        const int byte = byteIn(page, next(at));
-        p[out++] = static_cast<unsigned char>(byte < 0 ? '?' : byte);
+    write(p, size, CodePage::Cp437, true, at, out);
+    if (at + 1 < size) {
+        std::array<std::size_t, 2> lacking{};
+        (bigEndian ? countLackingUtf16<true> : countLackingUtf16<false>)(p, size, at, lacking);
+        const ViewBytes& table = viewBytes();
+        for (std::size_t i = 0; i < out; ++i)
+            lacking[1] += table.toWindows1252[p[i]] < 0;
+        if (lacking[0] > lacking[1]) {
+            doc_.codePage_ = CodePage::Windows1252;
+            for (std::size_t i = 0; i < out; ++i)
+                p[i] = static_cast<unsigned char>(
+                    table.toWindows1252[p[i]] < 0 ? '?' : table.toWindows1252[p[i]]);
+        }
+        write(p, size, doc_.codePage_, false, at, out);
     }
     text.setSize(out);
     held_ = 0;
@@ -664,7 +745,7 @@ Document DocumentBuilder::finish()
     LargeArray<char>& text = doc_.text_;
     // The trailer lies among the bytes held, which are the file's last.
     const std::string_view held(text.data() + text.size() - held_, held_);
-    std::size_t trailer = trailerOf(held).size;
+    std::size_t trailer = trailerOf(held.substr(held_ - std::min(held_, kMaxTrailer))).size;
     // A UTF-16 file's last character may end in the DOS end of file: 00 1A.
     if (form_ == Form::Undecided && held.starts_with(kUtf16BeBom) && (held_ - trailer) % 2 != 0
         && trailer < held_ && held[held_ - trailer - 1] == '\0')

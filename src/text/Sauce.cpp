@@ -91,7 +91,7 @@ Trailer trailerOf(std::string_view tail)
     std::size_t last = end;
     while (last > 0 && blank(tail[last - 1]))
         --last;
-    if (last > 0 && tail[last - 1] == kEndOfFile)
+    if (last > 0 && tail[last - 1] == kEndOfFile && tail.size() - (last - 1) <= kMaxTrailer)
         end = last - 1;
     trailer.size = tail.size() - end;
     return trailer;

@@ -54,7 +54,8 @@ inline constexpr std::size_t kMaxTrailer = 1 + 5 + 64 * 255 + 128;
 //   before it (where the record's count of lines puts it, or for a stripped record the last
 //   "COMNT" within a block's reach), and the 0x1A just before them when there is one;
 // - then, before that or alone, a last 0x1A followed only by blanks (spaces, tabs, line
-//   breaks, zero bytes): the DOS end of file, past which nothing was meant to be shown.
+//   breaks, zero bytes): the DOS end of file, past which nothing was meant to be shown. The
+//   trailer takes at most kMaxTrailer bytes, so that the file's last ones tell it.
 // A 0x1A with text after it is text.
 Trailer trailerOf(std::string_view tail);
 

@@ -30,23 +30,4 @@ Utf8Char decodeUtf8(std::string_view bytes)
     return {c, length, false};
 }
 
-std::size_t utf8Length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-char* encodeUtf8(char32_t c, char* out)
-{
-    const std::size_t length = utf8Length(c);
-    if (length == 1) {
-        *out++ = static_cast<char>(c);
-        return out;
-    }
-    constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    *out++ = static_cast<char>(kLead[length] | (c >> (6 * (length - 1))));
-    for (std::size_t i = length - 1; i-- > 0;)
-        *out++ = static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
-    return out;
-}
-
 } // namespace ostrane

@@ -49,8 +49,6 @@ struct Tables {
             if (byte == '\t' || byte == '\n' || byte == '\r')
                 continue;
             const char32_t c = cp437ToUnicode(static_cast<unsigned char>(byte));
-            if (c < 0x20)
-                continue;
             if (c < 0x800)
                 low[c] = static_cast<unsigned char>(byte);
             else
