@@ -2,6 +2,7 @@
 
 #include "text/Cp437.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string_view>
@@ -151,6 +152,40 @@ void writeUtf16NfoText(const std::string& path, std::size_t size)
                                 utf16 += static_cast<char>(unit >> 8);
                             }
                         });
+}
+
+std::string makeAnsiArt(int columns, std::size_t size)
+{
+    static constexpr unsigned char pieces[] = {0xDB, 0xDB, 0xDC, 0xDF, 0xDD, 0xDE, 0xB0,
+                                               0xB1, 0xB2, 0xFE, 0xC4, 0xCD, 'a',  'Z'};
+    Random random(0xA45);
+    std::string art = "\x1b[0m\x1b[2J";
+    while (art.size() < size) {
+        int column = 0;
+        while (column < columns) {
+            // A new colour every few cells, bold or not; now and then blanks skipped over.
+            if (random.below(8) == 0) {
+                const int skip = std::min(columns - column, 1 + random.below(6));
+                art += "\x1b[" + std::to_string(skip) + "C";
+                column += skip;
+                continue;
+            }
+            art += "\x1b[" + std::string(random.below(2) ? "1;" : "0;")
+                + std::to_string(30 + random.below(8)) + ";" + std::to_string(40 + random.below(8))
+                + "m";
+            const auto piece = static_cast<char>(pieces[random.below(sizeof pieces)]);
+            for (int n = 1 + random.below(6); n > 0 && column < columns; --n, ++column)
+                art.push_back(piece);
+        }
+        // The cursor is at the edge: the next cell wraps to the next row.
+    }
+    // A SAUCE record gives the width, as art files' records do.
+    std::string sauce = "\x1aSAUCE00" + std::string(83, ' ') + std::string(4, '\0') + "\x01\x01";
+    sauce += static_cast<char>(columns & 0xFF);
+    sauce += static_cast<char>(columns >> 8);
+    sauce += std::string(8, '\0') + std::string(22, '\0');
+    art.resize(size - sauce.size());
+    return art + sauce;
 }
 
 std::string makeDenseArt(int columns, int lines)

@@ -25,6 +25,11 @@ void writeUtf16NfoText(const std::string& path, std::size_t size);
 // shaded blocks and box pieces, no spaces, the worst a frame can hold.
 std::string makeDenseArt(int columns, int lines);
 
+// Generated ANSI art of `size` bytes drawn on a screen `columns` wide: rows of blocks, shades
+// and letters in colours that change every few cells, with blanks skipped by cursor moves, each
+// row full so that the cursor wraps to the next; a SAUCE record at the end gives the width.
+std::string makeAnsiArt(int columns, std::size_t size);
+
 // Real art from the corpus, tiled: each line is the corpus files' lines side by side, each
 // padded to 80 columns, repeated across to `columns` and down to `lines`.
 std::string tileArt(const std::string& first, const std::string& second, int columns, int lines);

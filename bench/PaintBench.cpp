@@ -34,6 +34,27 @@ bool resizeViewport(TextView& view, QSize size)
     return view.viewport()->size() == size;
 }
 
+// Opening a file and painting its first frame: reading it, handing the view its document, and
+// the repaint, whose glyphs are rendered afresh each time as after a start.
+void openAndPaint(benchmark::State& state, TextView* view, std::string path, QSize size)
+{
+    view->setDocument(ostrane::Document());
+    if (!resizeViewport(*view, size)) {
+        state.SkipWithError("the viewport did not take the wanted size");
+        return;
+    }
+    QWidget* port = view->viewport();
+    for (auto _ : state) {
+        view->setDocument(ostrane::readDocument(path));
+        port->repaint();
+        state.PauseTiming();
+        view->setDocument(ostrane::Document());
+        view->setZoom(2); // a new cell size: the next frame renders its glyphs again
+        view->setZoom(1);
+        state.ResumeTiming();
+    }
+}
+
 void paintFrames(benchmark::State& state, TextView* view, std::string path, QSize size, Way way)
 {
     view->setDocument(ostrane::readDocument(path));
@@ -89,6 +110,13 @@ int main(int argc, char** argv)
                                                        readBytes(*art / "x84-top-b5-mngle.asc"),
                                                        240, 400));
     const std::string dense = folder.write("dense-art.asc", b::makeDenseArt(240, 400));
+    // ANSI art as wide, in colours.
+    const std::string ansi = folder.write("dense-art.ans", b::makeAnsiArt(240, 400 * 1300));
+    // 10 MiB of each: release notes in code page 437, and ANSI art 80 columns wide.
+    const std::string notes10 = folder.path("notes-10MiB.nfo");
+    b::writeNfoText(notes10, std::size_t{10} << 20, b::LineEnds::CrLf);
+    const std::string ansi10 = folder.write("art-10MiB.ans",
+                                            b::makeAnsiArt(80, std::size_t{10} << 20));
 
     auto* view = new TextView;
     view->show();
@@ -100,7 +128,8 @@ int main(int argc, char** argv)
     if (ratio != 1.0)
         sizes.emplace_back(static_cast<int>(std::lround(1920 / ratio)),
                            static_cast<int>(std::lround(1080 / ratio)));
-    const std::pair<const char*, std::string> files[] = {{"corpus", corpus}, {"dense", dense}};
+    const std::pair<const char*, std::string> files[] = {
+        {"corpus", corpus}, {"dense", dense}, {"ansi", ansi}};
     const std::pair<const char*, Way> ways[] = {
         {"repaint", Way::Repaint}, {"render", Way::Render}, {"scroll_repaint", Way::ScrollRepaint}};
     for (const QSize size : sizes)
@@ -111,6 +140,12 @@ int main(int argc, char** argv)
                 b::timeFrames(
                     benchmark::RegisterBenchmark(name.c_str(), paintFrames, view, path, size, way));
             }
+    for (const auto& [fileName, path] :
+         {std::pair<const char*, std::string>{"cp437_10MiB", notes10}, {"ansi_10MiB", ansi10}}) {
+        const std::string name = std::string("open/") + fileName + "/1920x1080";
+        b::timeFrames(benchmark::RegisterBenchmark(name.c_str(), openAndPaint, view, path,
+                                                   QSize(1920, 1080)));
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete view;

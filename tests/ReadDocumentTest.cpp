@@ -76,6 +76,45 @@ TEST(ReadDocument, ReadsPastAZeroByte)
     EXPECT_EQ(readDocument(dir.write("zero", bytes)).text(), shown);
 }
 
+TEST(ReadDocument, ReadsAnsiArtAsItsPicture)
+{
+    const TempDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+        bool colours;
+    } cases[] = {
+        {"art: codes carried out, wrapped at 80",
+         "\x1b[0;1;31m" + std::string(85, '\xDB') + "\x1b[2;3Hx\x1a" + std::string(128, 'S'),
+         std::string(80, '\xDB') + "\r\n\xDB\xDBx\xDB\xDB", true},
+        {"a few colour codes keep the lines", "\x1b[1mTitle\x1b[0m " + std::string(90, '-'),
+         "Title " + std::string(90, '-'), true},
+        {"art whose blanks are zero bytes", std::string("\x1b[31mab\0cd", 11), "ab cd", true},
+        {"arrows of code page 437 stay text", "\x1b back \x1b[ here", "\x1b back \x1b[ here",
+         false},
+    };
+    for (const auto& c : cases) {
+        const Document doc = readDocument(dir.write("art.ans", c.bytes));
+        EXPECT_EQ(doc.text(), c.text) << c.name;
+        EXPECT_EQ(doc.hasColours(), c.colours) << c.name;
+    }
+    // The SAUCE record gives the width and iCE colours, even to a read of the start only.
+    std::string sauce = "\x1aSAUCE00" + std::string(83, ' ') + std::string(4, '\0');
+    sauce += std::string("\x01\x01\x28\x00\x00\x00", 6) + std::string(5, '\0') + '\x01';
+    sauce += std::string(22, '\0');
+    const std::string wide = dir.write("40.ans", "\x1b[5;44m" + std::string(50, 'x') + sauce);
+    for (const std::size_t most : {SIZE_MAX, std::size_t{57}}) {
+        const Document doc = readDocumentStart(wide, most);
+        EXPECT_EQ(doc.line(0), std::string(40, 'x')) << most;
+        EXPECT_EQ(backgroundOf(doc.colours()[0]), 12) << most; // bright blue
+    }
+    EXPECT_EQ(readDocument(wide).text(), std::string(40, 'x') + "\r\n" + std::string(10, 'x'));
+    // A thumbnail reads only the start of art too.
+    const std::string path = dir.write("long.ans", "\x1b[31mab\r\ncd\r\nef");
+    EXPECT_EQ(readDocumentStart(path, 10).text(), "ab\r\nc");
+}
+
 TEST(ReadDocument, RefusesWhatIsNotARegularFile)
 {
     const TempDir dir;

@@ -2,6 +2,8 @@
 
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
+#include "text/AnsiArt.h"
+#include "view/GlyphAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +12,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 namespace ostrane {
 namespace {
@@ -62,7 +67,8 @@ QImage viewOf(std::string_view bytes, QSize size, int zoom, bool white)
     view.setFrameShape(QFrame::NoFrame);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setDocument(documentOf(bytes));
+    std::optional<Document> art = readIfAnsiArt(bytes, 0, false, Document::kMaxCapacity);
+    view.setDocument(art ? std::move(*art) : documentOf(bytes));
     view.setZoom(zoom);
     if (white) {
         view.setBackground(Qt::white);
@@ -90,10 +96,26 @@ std::string everyByte()
     return bytes + std::string(1, '\0') + "after a zero byte";
 }
 
+// ANSI art: every foreground over every background, plain and bold, in letters, blocks and
+// shades (whose dots follow the picture), in a screen the cursor moves over.
+std::string colourArt()
+{
+    std::string bytes = "\x1b[2J";
+    for (int background = 0; background < 8; ++background) {
+        for (int foreground = 0; foreground < 8; ++foreground)
+            for (const char* bold : {"0", "1"})
+                bytes += "\x1b[" + std::string(bold) + ";" + std::to_string(30 + foreground) + ";"
+                    + std::to_string(40 + background) + "mA\xB0\xB1\xDB";
+        bytes += "\x1b[0m default\r\n";
+    }
+    return bytes + "\x1b[12;70H\x1b[7mreversed\x1b[0m\xB2\xB2\x1b[3A\x1b[5Dup";
+}
+
 TEST(Render, PictureIsWhatTheViewShows)
 {
     const TempDir dir;
-    std::vector<std::pair<std::string, std::string>> files{{"every byte", everyByte()}};
+    std::vector<std::pair<std::string, std::string>> files{{"every byte", everyByte()},
+                                                           {"colour art", colourArt()}};
     if (const auto corpus = corpusFolder()) {
         for (const char* name : {"x84-top-caciq-bi.asc", "rtg-tcc.asc", "os2-blkos2-blkos2.txt"})
             files.emplace_back(name, readBytes(*corpus / name));
@@ -380,6 +402,110 @@ TEST(Render, ThumbnailIsTheTopOfTheFileReducedByArea)
         EXPECT_EQ(thumbnail.text("Thumb::MTime"),
                   QString::number(file.lastModified().toSecsSinceEpoch()));
         EXPECT_EQ(thumbnail.text("Thumb::Size"), QString::number(bytes.size()));
+    }
+}
+
+TEST(Render, ThumbnailOfArtIsInColour)
+{
+    const TempDir dir;
+    // Red blocks over the left half of 80 columns, blue blanks over the right.
+    std::string bytes;
+    for (int line = 0; line < 50; ++line)
+        bytes += "\x1b[0;31m" + std::string(40, '\xDB') + "\x1b[44m" + std::string(40, ' ')
+            + "\x1b[0m\r\n";
+    const std::string output = dir.path("thumbnail.png");
+    const Outcome run = render({"--thumbnail", "128", q(dir.write("art.ans", bytes)), q(output)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage thumbnail(q(output));
+    ASSERT_EQ(thumbnail.size(), QSize(102, 128));
+    EXPECT_EQ(thumbnail.pixel(10, 64), qRgb(170, 0, 0));
+    EXPECT_EQ(thumbnail.pixel(92, 64), qRgb(0, 0, 170));
+}
+
+// ansilove's picture of `input`, in its 8 × 16 VGA font; a null picture when it fails.
+QImage ansilove(const std::string& input, const std::string& output)
+{
+    QProcess process;
+    process.start("ansilove", {"-f", "80x25", "-o", q(output), q(input)});
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+        return {};
+    return readPicture(output);
+}
+
+// The pixels of the cell at (column, row) of an 8 × 16 cell picture; blank past its edges.
+std::vector<QRgb> cellPixels(const QImage& picture, int column, int row)
+{
+    std::vector<QRgb> pixels(8 * 16, qRgb(0, 0, 0));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (picture.valid(column * 8 + x, row * 16 + y))
+                pixels[static_cast<std::size_t>(y * 8 + x)] = picture.pixel(column * 8 + x,
+                                                                            row * 16 + y);
+    return pixels;
+}
+
+TEST(Render, ArtAgreesWithAnsiloveCellByCell)
+{
+    if (QStandardPaths::findExecutable("ansilove").isEmpty())
+        GTEST_SKIP() << "no ansilove (scripts/deps --test installs it)";
+    const TempDir dir;
+    // ansilove's own glyphs, which are not the view's: every byte that is not a control of the
+    // sequences, light grey on black, 80 to a row.
+    std::vector<int> bytes;
+    std::string table = "\x1b[0m";
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\t' && byte != '\n' && byte != '\r' && byte != 0x1A && byte != 0x1B) {
+            bytes.push_back(byte);
+            table += static_cast<char>(byte);
+        }
+    const QImage font = ansilove(dir.write("font.ans", table), dir.path("font.png"));
+    ASSERT_FALSE(font.isNull());
+    std::map<int, std::vector<bool>> ink;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::vector<QRgb> cell = cellPixels(font, int(i % 80), int(i / 80));
+        for (const QRgb pixel : cell)
+            ink[bytes[i]].push_back(pixel != qRgb(0, 0, 0));
+    }
+    // The file's default colours as DOS shows them, which the black scheme keeps.
+    const auto colour = [](std::uint8_t c) {
+        return c < 16                ? kVgaPalette[c]
+            : c == kSchemeText       ? kVgaPalette[7]
+            : c == kSchemeBrightText ? kVgaPalette[15]
+                                     : kVgaPalette[0];
+    };
+
+    for (const char* name : {"colours.ans", "moves.ans", "blocks.ans"}) {
+        SCOPED_TRACE(name);
+        const std::string input = std::string(OSTRANE_ART_DIR) + "/" + name;
+        const QImage reference = ansilove(input, dir.path("reference.png"));
+        ASSERT_FALSE(reference.isNull());
+        const std::optional<Document> art = readIfAnsiArt(readBytes(input), 0, false,
+                                                          Document::kMaxCapacity);
+        ASSERT_TRUE(art);
+        // Every cell of ansilove's picture, 80 columns: the same character (any whose glyph is
+        // the same, such as the blanks) in the same colours.
+        const int rows = reference.height() / 16;
+        int same = 0;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < 80; ++column) {
+                unsigned char byte = ' ';
+                CellColours colours = kDefaultColours;
+                if (std::size_t(row) < art->lineCount()
+                    && std::size_t(column) < art->line(std::size_t(row)).size()) {
+                    const std::size_t at = art->lineStart(std::size_t(row)) + std::size_t(column);
+                    byte = static_cast<unsigned char>(art->text()[at]);
+                    colours = art->colours()[at];
+                }
+                std::vector<QRgb> expected;
+                for (const bool dot : ink[byte == 0x1A || byte == 0x1B ? ' ' : byte])
+                    expected.push_back(colour(dot ? foregroundOf(colours) : backgroundOf(colours)));
+                same += cellPixels(reference, column, row) == expected;
+            }
+        EXPECT_EQ(art->lineCount(), std::size_t(rows));
+        const double agreement = 100.0 * same / (rows * 80);
+        std::cout << name << ": " << same << " of " << rows * 80
+                  << " cells as ansilove draws them (" << agreement << " %)\n";
+        EXPECT_GE(agreement, 99.0);
     }
 }
 

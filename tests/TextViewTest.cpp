@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
+#include "text/AnsiArt.h"
 #include "text/Failure.h"
 
 #include <gtest/gtest.h>
@@ -427,6 +428,46 @@ TEST_F(TextViewTest, SelectedCellsShowInverted)
     EXPECT_EQ(pixelOf(1), qRgb(0, 0, 0));       // a block, selected
     EXPECT_EQ(pixelOf(3), qRgb(255, 255, 255)); // a blank, selected
     EXPECT_EQ(pixelOf(4), qRgb(0, 0, 0));       // a blank, not selected
+}
+
+TEST_F(TextViewTest, ArtShowsItsColoursAndItsDefaultsFollowTheScheme)
+{
+    view.show();
+    // Full blocks, whose ink fills the cell, and blanks, which show the background: in the
+    // default colours, in red on blue, in bright yellow (bold brown), then a selected block.
+    view.setDocument(*readIfAnsiArt("\xDB \x1b[31;44m\xDB \x1b[1;33m\xDB\x1b[0m\xDB", 0, false,
+                                    Document::kMaxCapacity));
+    const qreal ratio = view.viewport()->devicePixelRatioF();
+    const auto pixelsOf = [&] {
+        const QImage image = grabbed(view.viewport());
+        std::vector<QRgb> pixels;
+        for (int column = 0; column < 6; ++column) {
+            const QPoint centre = cellCentre(column, 0);
+            pixels.push_back(image.pixel(int(centre.x() * ratio), int(centre.y() * ratio)));
+        }
+        return pixels;
+    };
+    const QRgb grey = qRgb(170, 170, 170), red = qRgb(170, 0, 0), blue = qRgb(0, 0, 170),
+               yellow = qRgb(255, 255, 85), black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, cellEdge(5, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, cellEdge(6, 0));
+    // Black: DOS's light grey on black; a selected cell swaps its colours.
+    EXPECT_EQ(pixelsOf(), (std::vector<QRgb>{grey, black, red, blue, yellow, black}));
+    view.setBackground(Qt::white);
+    view.setTextColor(Qt::black);
+    EXPECT_EQ(pixelsOf(), (std::vector<QRgb>{black, white, red, blue, yellow, white}));
+
+    // Copying gives the picture's characters, not its codes.
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QString::fromUtf8("█ █ ██"));
+
+    // The same characters in other colours are another picture.
+    const auto art = [](std::string_view bytes) {
+        return *readIfAnsiArt(bytes, 0, false, Document::kMaxCapacity);
+    };
+    EXPECT_FALSE(view.setDocument(art("\xDB \x1b[31;44m\xDB \x1b[1;33m\xDB\x1b[0m\xDB")));
+    EXPECT_TRUE(view.setDocument(art("\xDB \x1b[32;44m\xDB \x1b[1;33m\xDB\x1b[0m\xDB")));
 }
 
 TEST_F(TextViewTest, TabsAdvanceToTheNextMultipleOfEight)

@@ -2,6 +2,8 @@
 
 #include "files/FileFailures.h"
 #include "files/ReadFile.h"
+#include "text/AnsiArt.h"
+#include "text/Sauce.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -77,6 +79,15 @@ Document FileToShow::read(std::size_t capacity, std::size_t most)
     const std::size_t limit = size + kSlack;
     DocumentBuilder builder(capacity, std::min(size, most));
     std::size_t total = 0;
+    // An escape byte may begin the sequences of ANSI art, which only the file's own bytes
+    // tell: art is read from them at the first escape, and its text is not taken further.
+    bool artChecked = false;
+    const auto art = [&]() -> std::optional<Document> {
+        if (artChecked || !builder.sawEscape())
+            return std::nullopt;
+        artChecked = true;
+        return readArt(capacity, std::min(limit, most));
+    };
     while (total < most) {
         // One byte more than the limit allows, to tell a file that grew past it.
         const std::span<char> room =
@@ -90,10 +101,63 @@ Document FileToShow::read(std::size_t capacity, std::size_t most)
         if (total > limit)
             throw cannotOpen(path_);
         builder.take(static_cast<std::size_t>(got));
+        if (std::optional<Document> picture = art()) {
+            if (changedSinceOpened())
+                throw cannotOpen(path_);
+            return std::move(*picture);
+        }
     }
+    Document document = builder.finish();
+    if (std::optional<Document> picture = art())
+        document = std::move(*picture);
     if (changedSinceOpened())
         throw cannotOpen(path_);
-    return builder.finish();
+    return document;
+}
+
+std::string FileToShow::readBytes(std::size_t from, std::size_t most) const
+{
+    std::string bytes;
+    constexpr std::size_t kChunk = std::size_t{256} << 10;
+    for (;;) {
+        const std::size_t at = bytes.size();
+        const std::size_t want = std::min(kChunk, most - at);
+        if (want == 0)
+            break;
+        bytes.resize(at + want);
+        const ssize_t got = ::pread(fd_, bytes.data() + at, want, static_cast<off_t>(from + at));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (got < 0)
+            throw cannotOpen(path_);
+        bytes.resize(at + static_cast<std::size_t>(got));
+        if (got == 0)
+            break;
+    }
+    return bytes;
+}
+
+std::optional<Document> FileToShow::readArt(std::size_t capacity, std::size_t most) const
+{
+    const std::string bytes = readBytes(0, most);
+    std::string_view art(bytes);
+    // The SAUCE record says the art's width and whether blink means a bright background; it is
+    // at the file's end, which a read of the start only reads apart.
+    const auto size = static_cast<std::size_t>(opened_.st_size);
+    const bool whole = bytes.size() >= size;
+    const std::string tail = whole ? std::string()
+                                   : readBytes(size - std::min(size, kMaxTrailer), kMaxTrailer);
+    const Trailer trailer =
+        trailerOf(whole ? art.substr(art.size() - std::min(art.size(), kMaxTrailer)) : tail);
+    if (whole)
+        art.remove_suffix(trailer.size);
+    const bool character = trailer.sauce && trailer.sauce->dataType == Sauce::kCharacter;
+    const std::size_t width = character
+        ? static_cast<std::size_t>(trailer.sauce->columns().value_or(0))
+        : 0;
+    return readIfAnsiArt(art, width, character && trailer.sauce->iceColors(), capacity);
 }
 
 Document readDocument(const std::string& path, std::size_t capacity)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -22,14 +23,19 @@ public:
     FileToShow& operator=(const FileToShow&) = delete;
     ~FileToShow();
 
-    // Reads the file into view text, or only its first `most` bytes. Fails with "Impossible
-    // d'ouvrir le fichier <path>" when the file changed while it was read (written, grown,
-    // truncated, or its lease broken: a silent half text is never shown), and with the
+    // Reads the file into view text, or only its first `most` bytes; a file with escape
+    // sequences of ANSI art (ansiUse) becomes the picture they draw, in colour. Fails with
+    // "Impossible d'ouvrir le fichier <path>" when the file changed while it was read (written,
+    // grown, truncated, or its lease broken: a silent half text is never shown), and with the
     // capacity message as soon as the text passes `capacity`.
     Document read(std::size_t capacity, std::size_t most = SIZE_MAX);
 
 private:
     bool changedSinceOpened() const;
+    // At most `most` of the file's bytes from offset `from`, as they are.
+    std::string readBytes(std::size_t from, std::size_t most) const;
+    // The picture of the file's first `most` bytes when they are ANSI art.
+    std::optional<Document> readArt(std::size_t capacity, std::size_t most) const;
 
     std::string path_;
     int fd_;

@@ -35,9 +35,10 @@ std::size_t fileLines(const Document& document);
 // The columns of the widest of the first `lines` lines of `document`.
 std::uint64_t widestLine(const Document& document, std::size_t lines);
 
-// `frame` of `document` as the view draws it at that zoom and a device-pixel ratio of 1, in two
-// colours, one bit a pixel. Its sides must be at most kMaxPictureSide, its area at most
-// kMaxPictureArea; memory that cannot be had is std::bad_alloc.
+// `frame` of `document` as the view draws it at that zoom and a device-pixel ratio of 1: in two
+// colours, one bit a pixel; art (a document with colours) in DOS's 16, a byte a pixel. Its sides
+// must be at most kMaxPictureSide, its area at most kMaxPictureArea; memory that cannot be had is
+// std::bad_alloc.
 QImage drawPicture(const Document& document, const PictureFrame& frame);
 
 } // namespace ostrane

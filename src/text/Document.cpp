@@ -18,13 +18,14 @@ namespace ostrane {
 
 namespace {
 
-// One bit for each of the 64 bytes at `p` that is below 14: a zero, tab, LF or CR, or one of
-// the other control bytes, which are glyphs like any other. Text is long runs of printable
-// bytes, so the scan below looks at these bits only.
+// One bit for each of the 64 bytes at `p` that is below 28: a zero, tab, LF or CR, an escape,
+// which may begin the sequences of ANSI art, or one of the other control bytes, which are
+// glyphs like any other. Text is long runs of printable bytes, so the scan below looks at these
+// bits only.
 std::uint64_t controlBits(const unsigned char* p)
 {
 #if defined(__SSE2__)
-    const __m128i limit = _mm_set1_epi8(13);
+    const __m128i limit = _mm_set1_epi8(27);
     std::uint64_t bits = 0;
     for (int part = 0; part < 4; ++part) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
@@ -35,7 +36,7 @@ std::uint64_t controlBits(const unsigned char* p)
 #else
     std::uint64_t bits = 0;
     for (int i = 0; i < 64; ++i)
-        bits |= std::uint64_t(p[i] < 14) << i;
+        bits |= std::uint64_t(p[i] < 28) << i;
     return bits;
 #endif
 }
@@ -52,6 +53,29 @@ Document Document::fromFileBytes(std::string_view bytes, std::size_t capacity)
     DocumentBuilder builder(capacity, bytes.size());
     builder.append(bytes);
     return builder.finish();
+}
+
+Document Document::fromCells(LargeArray<char> text, LargeArray<CellColours> colours)
+{
+    Document doc;
+    const std::string_view bytes(text.data(), text.size());
+    std::size_t start = 0;
+    for (std::size_t end = bytes.find("\r\n"); end != std::string_view::npos;
+         end = bytes.find("\r\n", start)) {
+        doc.width_ = std::max<std::uint64_t>(doc.width_, end - start);
+        start = end + 2;
+        doc.starts_.push_back(static_cast<std::uint32_t>(start));
+    }
+    doc.width_ = std::max<std::uint64_t>(doc.width_, bytes.size() - start);
+    doc.text_ = std::move(text);
+    doc.colours_ = std::move(colours);
+    return doc;
+}
+
+bool Document::showsSameAs(const Document& other) const
+{
+    return text() == other.text() && colours_.size() == other.colours_.size()
+        && std::equal(colours_.data(), colours_.data() + colours_.size(), other.colours_.data());
 }
 
 std::size_t Document::lineOf(std::size_t offset) const
@@ -654,6 +678,7 @@ void DocumentBuilder::scan(std::size_t base, std::size_t count, std::size_t tail
                 }
                 [[fallthrough]];
             case '\n': loneBreaks_.push_back(static_cast<std::uint32_t>(next)); break;
+            case 0x1B: escape_ = true; continue;
             default: continue;
             }
             doc_.width_ = std::max(doc_.width_, columnBase + (pos - runStart));

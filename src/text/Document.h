@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/ArtColours.h"
 #include "text/CodePage.h"
 #include "text/LargeArray.h"
 
@@ -25,6 +26,9 @@ public:
     // Makes view text of a file's bytes, as DocumentBuilder does. Fails with the capacity
     // message when the result is longer than `capacity` (at most kMaxCapacity).
     static Document fromFileBytes(std::string_view bytes, std::size_t capacity);
+    // A document of coloured cells, ANSI art's: `text` holds its lines separated by CR LF and no
+    // tab, `colours` the colours of each byte of `text` (those of the breaks unused).
+    static Document fromCells(LargeArray<char> text, LargeArray<CellColours> colours);
 
     std::string_view text() const { return {text_.data(), text_.size()}; }
     // Lines are separated by CR LF; text ending in a line break has an empty last line.
@@ -39,6 +43,13 @@ public:
     std::uint64_t width() const { return width_; }
     // The characters the text's bytes stand for.
     CodePage codePage() const { return codePage_; }
+    // Whether the bytes have colours of their own (ANSI art); plain text has none, and is
+    // drawn in the scheme's.
+    bool hasColours() const { return colours_.size() != 0; }
+    // The colours of each byte of the text, where hasColours().
+    const CellColours* colours() const { return colours_.data(); }
+    // Whether `other` shows the same: the same text, in the same colours.
+    bool showsSameAs(const Document& other) const;
 
     // The offset in line `line` of the byte shown at `column`: the byte whose cell holds it,
     // the tab that covers it, or the line's length when the column lies past its end.
@@ -68,6 +79,7 @@ private:
 
     LargeArray<char> text_;
     LargeArray<std::uint32_t> starts_;
+    LargeArray<CellColours> colours_; // empty unless the file gives colours
     std::vector<TabMark> marks_;
     std::uint64_t width_ = 0;
     CodePage codePage_ = CodePage::Cp437;
@@ -110,6 +122,9 @@ public:
     void append(std::string_view bytes);
     // The document of every byte taken.
     Document finish();
+    // Whether the bytes read so far hold an escape byte, which may begin ANSI art's sequences
+    // (the bytes read lag a little behind those taken; all are read once finished).
+    bool sawEscape() const { return escape_; }
 
 private:
     enum class Form { Undecided, Utf8, Bytes, Utf16 };
@@ -158,6 +173,7 @@ private:
     // the first CR of each CR CR LF.
     std::vector<std::uint32_t> loneBreaks_;
     std::vector<std::uint32_t> drops_;
+    bool escape_ = false;
 };
 
 // Where a tab at column `column` sends the next character.

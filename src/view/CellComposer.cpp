@@ -5,6 +5,13 @@
 
 namespace ostrane {
 
+namespace {
+
+// The most memory the glyphs of art's colours keep between rows.
+constexpr std::size_t kColouredGlyphBytes = std::size_t{32} << 20;
+
+} // namespace
+
 void composeCells(PixelTarget target, GlyphAtlas& atlas, const Document& document,
                   const CellGeometry& cell, QRect area, const CellWindow& window)
 {
@@ -19,7 +26,23 @@ void composeCells(PixelTarget target, GlyphAtlas& atlas, const Document& documen
     for (int row = area.top() / cell.height; row <= area.bottom() / cell.height; ++row) {
         const std::size_t line = window.firstLine + static_cast<std::size_t>(row);
         std::fill(glyphs.begin(), glyphs.end(), blank);
-        if (line < document.lineCount()) {
+        if (line < document.lineCount() && document.hasColours()) {
+            // Art's lines hold no tab: a byte a column, each with its colours.
+            atlas.forgetColoursPast(kColouredGlyphBytes);
+            const std::string_view bytes = document.line(line);
+            const std::size_t start = document.lineStart(line);
+            const CellColours* colours = document.colours() + start;
+            const std::uint64_t originY = std::uint64_t{line} * cell.height;
+            const std::uint64_t end = std::min<std::uint64_t>(
+                firstColumn + static_cast<std::uint64_t>(columns), bytes.size());
+            for (std::uint64_t column = firstColumn; column < end; ++column) {
+                const std::size_t at = start + column;
+                glyphs[column - firstColumn] =
+                    atlas.glyph(static_cast<unsigned char>(bytes[column]), colours[column],
+                                at >= window.selectedFrom && at < window.selectedTo,
+                                column * cell.width, originY);
+            }
+        } else if (line < document.lineCount()) {
             const std::string_view bytes = document.line(line);
             const std::size_t start = document.lineStart(line);
             const std::uint64_t originY = std::uint64_t{line} * cell.height;

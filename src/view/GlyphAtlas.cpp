@@ -2,6 +2,7 @@
 
 #include "view/Cp437Font.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace ostrane {
@@ -13,6 +14,13 @@ constexpr int kShadePeriodX = 4;
 constexpr int kShadePeriodY = 2;
 
 } // namespace
+
+const std::array<QRgb, 16> kVgaPalette = {
+    qRgb(0, 0, 0),     qRgb(170, 0, 0),    qRgb(0, 170, 0),    qRgb(170, 85, 0),
+    qRgb(0, 0, 170),   qRgb(170, 0, 170),  qRgb(0, 170, 170),  qRgb(170, 170, 170),
+    qRgb(85, 85, 85),  qRgb(255, 85, 85),  qRgb(85, 255, 85),  qRgb(255, 255, 85),
+    qRgb(85, 85, 255), qRgb(255, 85, 255), qRgb(85, 255, 255), qRgb(255, 255, 255),
+};
 
 void GlyphAtlas::configure(CellGeometry cell, QRgb text, QRgb background)
 {
@@ -37,6 +45,64 @@ void GlyphAtlas::configure(CellGeometry cell, QRgb text, QRgb background)
     plain_.fill(nullptr);
     shades_.clear();
     mask_.resize(size);
+    std::copy(kVgaPalette.begin(), kVgaPalette.end(), artColours_.begin());
+    const bool dark = qGray(background) < 128;
+    artColours_[kSchemeText] = dark ? kVgaPalette[7] : text;
+    artColours_[kSchemeBrightText] = dark ? kVgaPalette[15] : text;
+    artColours_[kSchemeBackground] = background;
+    coloured_.clear();
+    colouredShades_.clear();
+    colouredSlots_.clear();
+}
+
+QRgb* GlyphAtlas::newColouredSlot()
+{
+    const std::size_t size = static_cast<std::size_t>(cell_.width) * cell_.height;
+    colouredSlots_.push_back(std::make_unique_for_overwrite<QRgb[]>(size));
+    return colouredSlots_.back().get();
+}
+
+void GlyphAtlas::forgetColoursPast(std::size_t bytes)
+{
+    const std::size_t size = sizeof(QRgb) * static_cast<std::size_t>(cell_.width) * cell_.height;
+    if (colouredSlots_.size() * size <= bytes)
+        return;
+    std::fill(coloured_.begin(), coloured_.end(), nullptr);
+    colouredShades_.clear();
+    colouredSlots_.clear();
+}
+
+const QRgb* GlyphAtlas::glyph(unsigned char byte, CellColours colours, bool selected,
+                              std::uint64_t originX, std::uint64_t originY)
+{
+    const std::size_t fg = foregroundOf(colours), bg = backgroundOf(colours);
+    const auto draw = [&](QRgb* into, std::uint64_t x, std::uint64_t y) {
+        const QRgb ink = artColours_[selected ? bg : fg];
+        const QRgb paper = artColours_[selected ? fg : bg];
+        if (isGeometryGlyph(byte))
+            renderGeometry(byte, x, y, ink, paper, into);
+        else
+            renderLetter(byte, ink, paper, into);
+    };
+    const std::size_t index = ((byte * kArtColours + fg) * kArtColours + bg) * 2 + selected;
+    if (isShade(byte)) {
+        const std::uint64_t phaseX = originX % (kShadePeriodX * cell_.unit);
+        const std::uint64_t phaseY = originY % (kShadePeriodY * cell_.unit);
+        QRgb*& slot = colouredShades_[(phaseY << 44) | (phaseX << 24) | index];
+        if (!slot) {
+            slot = newColouredSlot();
+            draw(slot, phaseX, phaseY);
+        }
+        return slot;
+    }
+    if (coloured_.empty())
+        coloured_.assign(256 * kArtColours * kArtColours * 2, nullptr);
+    QRgb*& slot = coloured_[index];
+    if (!slot) {
+        slot = newColouredSlot();
+        draw(slot, 0, 0);
+    }
+    return slot;
 }
 
 QRgb* GlyphAtlas::newSlot()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "text/ArtColours.h"
 #include "view/GeometryGlyphs.h"
 
 #include <QRgb>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -28,11 +30,20 @@ public:
     // pixels from the start of the document, which shades need. Valid until configure().
     const QRgb* glyph(unsigned char byte, bool selected, std::uint64_t originX,
                       std::uint64_t originY);
+    // The same in the colours of a cell of art: DOS's 16, and for the file's default colours
+    // the scheme's, DOS's light grey on black where the scheme's background is dark. Valid
+    // until configure() or the next forgetColoursPast().
+    const QRgb* glyph(unsigned char byte, CellColours colours, bool selected, std::uint64_t originX,
+                      std::uint64_t originY);
+    // Drops the glyphs of art's colours once they hold more than `bytes`: art shows thousands
+    // of glyph and colour pairs, and a large cell makes each of them large.
+    void forgetColoursPast(std::size_t bytes);
 
 private:
     QRgb* newSlot();
     void render(unsigned char byte, bool selected, std::uint64_t originX, std::uint64_t originY,
                 QRgb* into);
+    QRgb* newColouredSlot();
 
     void renderGeometry(unsigned char byte, std::uint64_t originX, std::uint64_t originY, QRgb ink,
                         QRgb paper, QRgb* into);
@@ -46,6 +57,17 @@ private:
     std::array<QRgb*, 512> plain_{};                  // by byte, then selected
     std::unordered_map<std::uint32_t, QRgb*> shades_; // by byte, selection and pattern phase
     std::vector<std::uint8_t> mask_;
+
+    // Art's colours, by ArtColour, and their glyphs by byte, colours and selection; shades by
+    // the pattern phase too.
+    std::array<QRgb, kSchemeBackground + 1> artColours_{};
+    static constexpr std::size_t kArtColours = kSchemeBackground + 1;
+    std::vector<QRgb*> coloured_;
+    std::unordered_map<std::uint64_t, QRgb*> colouredShades_;
+    std::vector<std::unique_ptr<QRgb[]>> colouredSlots_;
 };
+
+// DOS's 16 colours as VGA shows them, numbered as the escape sequences do.
+extern const std::array<QRgb, 16> kVgaPalette;
 
 } // namespace ostrane

@@ -144,7 +144,7 @@ bool TextView::viewportEvent(QEvent* event)
 
 bool TextView::setDocument(Document document)
 {
-    if (document.text() == document_->text())
+    if (document.showsSameAs(*document_))
         return false;
     // A search still going on reads the text being replaced.
     if (findBar_)
