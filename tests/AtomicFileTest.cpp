@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +43,68 @@ TEST(AtomicFileTest, NewFileIsReadableByAll)
     struct stat status {};
     ASSERT_EQ(::stat(dir.path("new").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The umask shapes the modes of files that are made; a replaced file must not take them.
+TEST(AtomicFileTest, ModesHoldWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        TempDir dir;
+        const std::string old = dir.write("old", "old");
+        ::chmod(old.c_str(), 0664);
+        const mode_t before = ::umask(mask);
+        const bool written = writeFileAtomically(dir.path("new"), "new")
+            && writeFileAtomically(old, "replaced");
+        ::umask(before);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(modeOf(dir.path("new")), 0644u);
+        EXPECT_EQ(modeOf(old), 0664u);
+        EXPECT_EQ(readBytes(old), "replaced");
+    }
+}
+
+// Containers and chroots may have no /proc, through which an unnamed file gets its name: the
+// writes go through a named temporary file there, with the same modes and nothing left behind.
+TEST(AtomicFileTest, WritesWithoutProc)
+{
+    TempDir dir;
+    const std::string old = dir.write("old", "old");
+    ::chmod(old.c_str(), 0640);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // /proc covered by an empty folder, in a mount namespace of the child's own.
+        if (::unshare(CLONE_NEWNS) != 0
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            ::_exit(2);
+        if (::access("/proc/self/fd", F_OK) == 0)
+            ::_exit(3);
+        ::umask(077);
+        ::_exit(writeFileAtomically(dir.path("new"), "new") && writeFileAtomically(old, "replaced")
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "covering /proc takes a mount namespace of the test's own, which only "
+                        "root may make here";
+    ASSERT_EQ(WEXITSTATUS(status), 0)
+        << (WEXITSTATUS(status) == 3 ? "/proc is still there" : "a write failed");
+    EXPECT_EQ(readBytes(dir.path("new")), "new");
+    EXPECT_EQ(readBytes(old), "replaced");
+    EXPECT_EQ(modeOf(dir.path("new")), 0644u);
+    EXPECT_EQ(modeOf(old), 0640u);
+    EXPECT_EQ(entries(dir.path("")), 2u) << "a temporary file was left behind";
 }
 
 TEST(AtomicFileTest, RefusedWritesLeaveNothingBehind)
