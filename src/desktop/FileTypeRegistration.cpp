@@ -53,7 +53,7 @@ void writeFileTypeRegistration(const FileTypeRegistration& registration)
         throw cannotSetData("");
     const FolderLock lock(list);
     // A list that is there but cannot be read whole is never replaced by one that lost its lines.
-    const std::optional<std::string> before = readWholeFile(list);
+    const std::optional<std::string> before = lock.held() ? readWholeFile(list) : std::nullopt;
     if (!before
         || !writeFileAtomically(list,
                                 withDefaultApplication(*before, kNfoMimeType, id + ".desktop")))
