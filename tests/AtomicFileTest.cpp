@@ -6,8 +6,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,29 +75,16 @@ TEST(AtomicFileTest, WritesWithoutProc)
     TempDir dir;
     const std::string old = dir.write("old", "old");
     ::chmod(old.c_str(), 0640);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // /proc covered by an empty folder, in a mount namespace of the child's own.
-        if (::unshare(CLONE_NEWNS) != 0
-            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
-            ::_exit(2);
-        if (::access("/proc/self/fd", F_OK) == 0)
-            ::_exit(3);
+    const std::optional<int> failed = withoutProc([&] {
         ::umask(077);
-        ::_exit(writeFileAtomically(dir.path("new"), "new") && writeFileAtomically(old, "replaced")
-                    ? 0
-                    : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
+        return writeFileAtomically(dir.path("new"), "new") && writeFileAtomically(old, "replaced")
+            ? 0
+            : 1;
+    });
+    if (!failed)
         GTEST_SKIP() << "covering /proc takes a mount namespace of the test's own, which only "
                         "root may make here";
-    ASSERT_EQ(WEXITSTATUS(status), 0)
-        << (WEXITSTATUS(status) == 3 ? "/proc is still there" : "a write failed");
+    ASSERT_EQ(*failed, 0) << "a write failed";
     EXPECT_EQ(readBytes(dir.path("new")), "new");
     EXPECT_EQ(readBytes(old), "replaced");
     EXPECT_EQ(modeOf(dir.path("new")), 0644u);
