@@ -74,13 +74,16 @@ TEST(Find, AgreesWithAPlainSearchOnRandomText)
                 return false;
         return true;
     };
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
+        // Two or three letters make repetitive needles and texts, where a search that skips
+        // too far or compares too little goes wrong.
+        const std::size_t letters = 2 + round % (sizeof alphabet - 1);
         std::string text(random() % 200, ' ');
         for (char& ch : text)
-            ch = alphabet[random() % sizeof alphabet];
-        std::string needle(1 + random() % 4, ' ');
+            ch = alphabet[random() % letters];
+        std::string needle(1 + random() % (round % 2 ? 4 : 12), ' ');
         for (char& ch : needle)
-            ch = alphabet[random() % sizeof alphabet];
+            ch = alphabet[random() % letters];
         const std::size_t from = random() % (text.size() + 1);
         std::vector<std::size_t> all;
         for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
@@ -100,6 +103,50 @@ TEST(Find, AgreesWithAPlainSearchOnRandomText)
             previous = all.back();
         ASSERT_EQ(findNext(text, needle, from), next) << "round " << round;
         ASSERT_EQ(findPrevious(text, needle, from), previous) << "round " << round;
+        // The same a few bytes at a time, as a window searches a long text.
+        for (const bool forward : {true, false}) {
+            TextSearch search(text, needle, from, forward);
+            const std::size_t block = 1 + random() % 20;
+            while (!search.step(block)) {}
+            ASSERT_EQ(search.found(), forward ? next : previous)
+                << "round " << round << ", blocks of " << block;
+        }
+    }
+}
+
+// Texts and needles where comparing the needle at every place costs its length each time.
+TEST(Find, FindsInRepetitiveTextAcrossBlocks)
+{
+    const std::string as(100'000, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string needle;
+        std::size_t found;
+    } cases[] = {
+        {"a run, a word that ends otherwise", as, std::string(1000, 'a') + "b", npos},
+        {"a run, a word that starts otherwise", as, "b" + std::string(1000, 'a'), npos},
+        {"the word at the end", as + "B", std::string(999, 'A') + "b", as.size() - 999},
+        {"periodic word", std::string(50'000, 'a') + "ab" + std::string(50'000, 'a'), "aabaa",
+         49'999},
+        {"periodic text",
+         [] {
+             std::string text;
+             for (int i = 0; i < 20'000; ++i)
+                 text += "abab";
+             return text + "abac";
+         }(),
+         "ababac", 79'998},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(findNext(c.text, c.needle, 0), c.found);
+        EXPECT_EQ(findPrevious(c.text, c.needle, 0), c.found);
+        for (const bool forward : {true, false}) {
+            TextSearch search(c.text, c.needle, forward ? 0 : c.text.size(), forward);
+            while (!search.step(4096)) {}
+            EXPECT_EQ(search.found(), c.found);
+        }
     }
 }
 

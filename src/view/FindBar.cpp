@@ -5,6 +5,7 @@
 #include "text/Find.h"
 #include "view/TextView.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -13,6 +14,11 @@
 namespace ostrane {
 
 namespace {
+
+// A search reads its text a block at a time, and gives the window back after a slice of time,
+// so that typing, scrolling and painting go on while it runs through a long text.
+constexpr std::size_t kSearchBlock = std::size_t{1} << 20;
+constexpr qint64 kSearchSliceMs = 15;
 
 // The code page 437 bytes of what was typed; false when a character has none, in either case.
 bool toCp437(const QString& typed, std::string& bytes)
@@ -33,8 +39,14 @@ bool toCp437(const QString& typed, std::string& bytes)
 
 } // namespace
 
-FindBar::FindBar(TextView* view) : QLineEdit(view), view_(view), port_(view->viewport())
+FindBar::FindBar(TextView* view)
+    : QLineEdit(view),
+      view_(view),
+      port_(view->viewport()),
+      searchLater_(new QTimer(this))
 {
+    searchLater_->setSingleShot(true);
+    connect(searchLater_, &QTimer::timeout, this, [this] { runHandler([this] { searchOn(); }); });
     setPlaceholderText(QStringLiteral("Rechercher"));
     hide();
     // The viewport's size is final once it is resized itself, after the view's.
@@ -42,6 +54,8 @@ FindBar::FindBar(TextView* view) : QLineEdit(view), view_(view), port_(view->vie
     connect(this, &QLineEdit::textEdited, this, [this] { find(view_->topLeftOffset(), true); });
     connect(this, &QLineEdit::returnPressed, this, &FindBar::findNext);
 }
+
+FindBar::~FindBar() = default;
 
 void FindBar::open()
 {
@@ -72,19 +86,42 @@ void FindBar::find(std::size_t from, bool forward)
 
 void FindBar::findFrom(std::size_t from, bool forward)
 {
+    stopSearch();
     std::string needle;
     if (text().isEmpty()) {
         setNotFound(false);
         return;
     }
-    const std::string_view text = view_->document().text();
-    std::size_t found = std::string_view::npos;
-    if (toCp437(this->text(), needle))
-        found = forward ? ostrane::findNext(text, needle, from)
-                        : ostrane::findPrevious(text, needle, from);
+    if (!toCp437(text(), needle)) {
+        setNotFound(true);
+        return;
+    }
+    search_ = std::make_unique<TextSearch>(view_->document().text(), needle, from, forward);
+    searched_ = needle.size();
+    searchOn();
+}
+
+void FindBar::searchOn()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!search_->step(kSearchBlock)) {
+        if (slice.elapsed() >= kSearchSliceMs) {
+            searchLater_->start(0);
+            return;
+        }
+    }
+    const std::size_t found = search_->found();
+    search_.reset();
     setNotFound(found == std::string_view::npos);
     if (!notFound_)
-        view_->showFound(found, found + needle.size());
+        view_->showFound(found, found + searched_);
+}
+
+void FindBar::stopSearch()
+{
+    searchLater_->stop();
+    search_.reset();
 }
 
 void FindBar::setNotFound(bool notFound)
@@ -104,6 +141,7 @@ void FindBar::keyPressEvent(QKeyEvent* event)
 void FindBar::onKeyPress(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
+        stopSearch();
         hide();
         view_->setFocus(Qt::OtherFocusReason);
         return;
