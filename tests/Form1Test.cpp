@@ -227,7 +227,7 @@ TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
 
         // The box gave the focus back to the window; that must not start the load again.
         leaveAndComeBack(form);
-        QTest::qWait(100);
+        runQueuedEvents();
         EXPECT_EQ(texts.size(), 1);
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(shown(form), "");
@@ -333,9 +333,10 @@ TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)
 // list is open, the first key or click may only close the list, as it does for a person.
 void untilClosed(QFileDialog* dialog, const std::function<void()>& act)
 {
-    for (int i = 0; i < 3 && dialog->isVisible(); ++i) {
+    for (int i = 0; i < 3; ++i) {
         act();
-        QTest::qWait(50);
+        if (QTest::qWaitFor([&] { return !dialog->isVisible(); }, 50))
+            return;
     }
 }
 
