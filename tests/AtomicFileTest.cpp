@@ -43,6 +43,55 @@ TEST(AtomicFileTest, NewFileIsReadableByAll)
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
+mode_t modeOf(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The umask shapes the modes of files that are made; a replaced file must not take them.
+TEST(AtomicFileTest, ModesHoldWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        TempDir dir;
+        const std::string old = dir.write("old", "old");
+        ::chmod(old.c_str(), 0664);
+        const mode_t before = ::umask(mask);
+        const bool written = writeFileAtomically(dir.path("new"), "new")
+            && writeFileAtomically(old, "replaced");
+        ::umask(before);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(modeOf(dir.path("new")), 0644u);
+        EXPECT_EQ(modeOf(old), 0664u);
+        EXPECT_EQ(readBytes(old), "replaced");
+    }
+}
+
+// Containers and chroots may have no /proc, through which an unnamed file gets its name: the
+// writes go through a named temporary file there, with the same modes and nothing left behind.
+TEST(AtomicFileTest, WritesWithoutProc)
+{
+    TempDir dir;
+    const std::string old = dir.write("old", "old");
+    ::chmod(old.c_str(), 0640);
+    const std::optional<int> failed = withoutProc([&] {
+        ::umask(077);
+        return writeFileAtomically(dir.path("new"), "new") && writeFileAtomically(old, "replaced")
+            ? 0
+            : 1;
+    });
+    if (!failed)
+        GTEST_SKIP() << "covering /proc takes a mount namespace of the test's own, which only "
+                        "root may make here";
+    ASSERT_EQ(*failed, 0) << "a write failed";
+    EXPECT_EQ(readBytes(dir.path("new")), "new");
+    EXPECT_EQ(readBytes(old), "replaced");
+    EXPECT_EQ(modeOf(dir.path("new")), 0644u);
+    EXPECT_EQ(modeOf(old), 0640u);
+    EXPECT_EQ(entries(dir.path("")), 2u) << "a temporary file was left behind";
+}
+
 TEST(AtomicFileTest, RefusedWritesLeaveNothingBehind)
 {
     TempDir dir;

@@ -28,7 +28,9 @@ TEST(Cp437, AgreesWithGlibcFromTheSpaceOn)
 {
     // glibc's converter, written apart from this program, for every byte it shows as itself.
     const iconv_t converter = iconv_open("UTF-32LE", "CP437");
-    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "glibc has no CP437 converter";
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        GTEST_SKIP() << "no CP437 converter here to compare with (glibc's is a gconv module, "
+                        "IBM437.so, which some systems leave out)";
     for (int byte = 0x20; byte <= 0xFF; ++byte) {
         if (byte == 0x7F)
             continue;

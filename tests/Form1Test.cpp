@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "Unit2.h"
 
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
@@ -275,7 +276,7 @@ TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
         EXPECT_TRUE(form.Memo1->hasFocus());
         // The box gave the focus back to the window; that must not start the load again.
         leaveAndComeBack(form);
-        QTest::qWait(100);
+        runQueuedEvents();
         EXPECT_EQ(texts.size(), 1);
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(shown(form), "");
@@ -381,9 +382,10 @@ TEST_F(Form1Test, OuvrirLoadsTheChosenFileAndCancelReloadsIt)
 // list is open, the first key or click may only close the list, as it does for a person.
 void untilClosed(QFileDialog* dialog, const std::function<void()>& act)
 {
-    for (int i = 0; i < 3 && dialog->isVisible(); ++i) {
+    for (int i = 0; i < 3; ++i) {
         act();
-        QTest::qWait(50);
+        if (QTest::qWaitFor([&] { return !dialog->isVisible(); }, 50))
+            return;
     }
 }
 
@@ -573,6 +575,40 @@ TEST_F(Form1Test, ADroppedLocalFileIsOpenedAndAnythingElseRefused)
         EXPECT_EQ(errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
         EXPECT_EQ(shown(form), c.shown);
     }
+}
+
+// The file a drop showed is the one the next activation reads again, as after the about box;
+// a drop that could not be read leaves it so.
+TEST_F(Form1Test, ADroppedFileIsTheOneTheNextActivationReads)
+{
+    const std::string dropped = dir.write("dropped.nfo", "dropped\n");
+    TForm1 form(dir.write("started.nfo", "started\n"));
+    showActive(form);
+    const auto drop = [&](const std::string& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        const QPoint at = form.Memo1->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form.Memo1->viewport(), &enter);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form.Memo1->viewport(), &event);
+    };
+    drop(dropped);
+    ASSERT_EQ(shown(form), "dropped\r\n");
+    QStringList errors;
+    {
+        const PressOkOnBoxes closeBox(errors);
+        drop(dir.path("missing.nfo"));
+    }
+    EXPECT_EQ(errors.size(), 1);
+
+    dir.write("dropped.nfo", "dropped, then changed\n");
+    form.Apropos1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.aboutBox()));
+    form.aboutBox()->OKBtn->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(form) == "dropped, then changed\r\n"; }))
+        << shown(form);
+    EXPECT_EQ(errors.size(), 1);
 }
 
 } // namespace

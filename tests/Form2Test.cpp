@@ -213,7 +213,7 @@ TEST_F(AboutBox, OpensCentredOverADisabledWindow)
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0),
                           Form1.Memo1->mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(Form1.Memo1, &key);
-    QTest::qWait(50);
+    runQueuedEvents();
     EXPECT_FALSE(Form1.PopupMenu1->isVisible());
 }
 
@@ -328,7 +328,7 @@ TEST_F(AboutBox, TheActivationRunsExactlyOnceAfterEachClose)
         // The focus coming back from the error box must not run the activation again.
         Form1.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form1));
-        QTest::qWait(50);
+        runQueuedEvents();
         EXPECT_EQ(boxes.size(), time);
     }
 }
@@ -350,7 +350,7 @@ TEST_F(AboutBox, EscapeDoesNothing)
 {
     open();
     QTest::keyClick(form2, Qt::Key_Escape);
-    QTest::qWait(50);
+    runQueuedEvents();
     EXPECT_TRUE(form2->isVisible());
     EXPECT_FALSE(Form1.isEnabled());
     form2->OKBtn->click();

@@ -208,6 +208,28 @@ TEST(GeometryMasks, TheSmallSquareIsASolidSquareInTheMiddle)
     }
 }
 
+// The atlas hands out pointers into room reserved for the shade phases that cells on the grid
+// of cells reach; a cell off that grid would need more, and moving the slots would leave the
+// pointers already handed out to freed memory.
+TEST(GlyphAtlasDeathTest, ACellOffTheGridStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GlyphAtlas atlas;
+    atlas.configure({8, 16, 1}, qRgb(255, 255, 255), qRgb(0, 0, 0));
+    // Every glyph there is, plain and selected, at cells across and down: the room is full.
+    for (int byte = 0; byte < 256; ++byte)
+        for (const bool selected : {false, true})
+            for (std::uint64_t cell = 0; cell < 4; ++cell)
+                atlas.glyph(static_cast<unsigned char>(byte), selected, cell * 8, cell * 16);
+    EXPECT_DEATH(
+        {
+            for (const int shade : {0xB0, 0xB1, 0xB2})
+                for (std::uint64_t x = 1; x < 4; ++x)
+                    atlas.glyph(static_cast<unsigned char>(shade), false, x, 16);
+        },
+        "not a multiple of the 8 x 16 cell");
+}
+
 // The glyph atlas keeps one picture of each shade for every phase of its dot pattern that a
 // cell can start at; put side by side, the pictures must carry the pattern on without a seam.
 TEST(GlyphAtlasShades, RunOnAcrossCellsOfEverySize)

@@ -31,6 +31,11 @@ TEST(LaunchPathTest, NamesTheProgramOrALinkToIt)
         {"percent, no link possible", "/100%/ostrane", true, ""},
         {"not UTF-8, no link possible", "/caf\xE9/ostrane", true, ""},
         {"line break, no link possible", "/a\nb/ostrane", true, ""},
+        {"DEL, no link possible",
+         "/a\x7F"
+         "b/ostrane",
+         true, ""},
+        {"a C1 control, no link possible", "/a\xC2\x85/ostrane", true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

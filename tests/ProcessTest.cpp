@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -41,6 +42,8 @@ private:
 // package upgrade or a rebuild does.
 TEST(ProcessTest, ProgramFileBehindIsThePathTheProgramHasNow)
 {
+    if (::access("/proc/self/exe", F_OK) != 0)
+        GTEST_SKIP() << "no /proc here, whose links name the programs that run";
     const struct {
         const char* name;
         const char* file;
@@ -79,6 +82,20 @@ TEST(ProcessTest, ProgramFileBehindIsThePathTheProgramHasNow)
         c.change(program);
         EXPECT_EQ(programFileBehind(running.exeLink()), c.stays ? program : "");
     }
+}
+
+// Containers and chroots may have no /proc: the program still knows its own path, which the
+// desktop entry names.
+TEST(ProcessTest, OwnExecutablePathWithoutProc)
+{
+    const std::string own = ownExecutablePath();
+    ASSERT_FALSE(own.empty());
+    const std::optional<int> differs =
+        withoutProc([&] { return ownExecutablePath() == own ? 0 : 1; });
+    if (!differs)
+        GTEST_SKIP() << "covering /proc takes a mount namespace of the test's own, which only "
+                        "root may make here";
+    EXPECT_EQ(*differs, 0) << "not " << own;
 }
 
 } // namespace

@@ -63,6 +63,8 @@ TEST(ReadDocument, ReadsOnlyTheStartWhenAsked)
 TEST(ReadDocument, ReadsFilesThatDoNotKnowTheirSize)
 {
     // Files under /proc say they are empty.
+    if (::access("/proc/self/status", R_OK) != 0)
+        GTEST_SKIP() << "no /proc here, whose files are the ones that do not know their size";
     EXPECT_NE(readDocument("/proc/self/status").text().find("Name:"), std::string_view::npos);
 }
 

@@ -117,14 +117,11 @@ private:
 // given, once it has written it; empty when nothing came within ten seconds.
 std::string startedWith(const std::string& record)
 {
-    for (int waited = 0; waited < 10'000; waited += 20) {
+    const auto written = [&] {
         std::error_code missing;
-        const auto size = std::filesystem::file_size(record, missing);
-        if (!missing && size > 0)
-            return readBytes(record);
-        QTest::qWait(20);
-    }
-    return {};
+        return std::filesystem::file_size(record, missing) > 0 && !missing;
+    };
+    return QTest::qWaitFor(written, 10'000) ? readBytes(record) : std::string();
 }
 
 class RegistrationTest : public testing::Test {

@@ -40,6 +40,8 @@ protected:
 };
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
+// What the store's folder holds after a change: no temporary file.
+const std::vector<std::string> kStoreAndItsLock{".ostrane-lock", "HKEY_CURRENT_USER.reg"};
 
 // The settings folder's rules (the XDG variable, then HOME) are UserFolders' and checked there:
 // the store is one file under that folder, and there is none without it.
@@ -65,8 +67,7 @@ TEST_F(RegistryTest, OpeningCreatesTheKeyInTheFileOnce)
     }
     const std::string created = kHeader + "[HKEY_CURRENT_USER\\SOFTWARE\\Pellvard\\Ostrane]\n";
     EXPECT_EQ(readBytes(store()), created);
-    EXPECT_EQ(filesIn(dir.path("config/ostrane")),
-              std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+    EXPECT_EQ(filesIn(dir.path("config/ostrane")), kStoreAndItsLock);
 
     Registry other;
     other.setRootKey(RootKey::HKEY_CURRENT_USER);
@@ -106,8 +107,7 @@ TEST_F(RegistryTest, ValuesAreReadBackWithTheirTypesWhateverTheLetterCase)
                   + "[HKEY_CURRENT_USER\\Software\\Pellvard\\Ostrane]\n"
                     "\"Fond\"=dword:00000002\n\"Negative\"=dword:fffffffe\n"
                     "@=\"\\\"quoted\\\" text\"\n");
-    EXPECT_EQ(filesIn(dir.path("config/ostrane")),
-              std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+    EXPECT_EQ(filesIn(dir.path("config/ostrane")), kStoreAndItsLock);
 
     Registry registry;
     registry.setRootKey(RootKey::HKEY_CURRENT_USER);
@@ -170,6 +170,10 @@ TEST_F(RegistryTest, RefusedWritesLoseNothing)
              std::filesystem::resize_file(store(), kLargestStore + 1);
          },
          store()},
+        // Another copy may be changing the store: a change without the lock could lose it.
+        {"LockCannotBeHad",
+         [&] { std::filesystem::create_directories(dir.path("config/ostrane/.ostrane-lock")); },
+         dir.path("config/ostrane/.ostrane-lock")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,8 +206,8 @@ TEST_F(RegistryTest, RefusedWritesLoseNothing)
             EXPECT_EQ(std::filesystem::file_size(c.blocker), size);
         }
         if (std::filesystem::is_directory(dir.path("config/ostrane"))) {
-            EXPECT_EQ(filesIn(dir.path("config/ostrane")),
-                      std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+            for (const std::string& name : filesIn(dir.path("config/ostrane")))
+                EXPECT_TRUE(name == "HKEY_CURRENT_USER.reg" || name == ".ostrane-lock") << name;
         }
     }
 }

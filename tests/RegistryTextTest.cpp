@@ -44,8 +44,8 @@ TEST_P(RegistryTextReadTest, ReadsTheValueAndWritesTheFileBackAsItWas)
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
 
-// Text of ASCII letters and "é" in UTF-16 LE, after its byte-order mark, as the registry editor
-// exports.
+// Text of ASCII letters, "é" and "😀" (U+1F600, beyond U+FFFF: two UTF-16 units) in UTF-16 LE,
+// after its byte-order mark, as the registry editor exports.
 std::string utf16(const std::string& text)
 {
     std::string out = "\xFF\xFE";
@@ -53,6 +53,9 @@ std::string utf16(const std::string& text)
         if (text.compare(i, 2, "\xC3\xA9") == 0) {
             out += "\xE9"s + '\0';
             ++i;
+        } else if (text.compare(i, 4, "\xF0\x9F\x98\x80") == 0) {
+            out += "\x3D\xD8\x00\xDE"s;
+            i += 3;
         } else {
             out += text[i];
             out += '\0';
@@ -76,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                  RegistryValue{"Fond", REG_DWORD, dword(2)}},
         ReadCase{"Utf16Text", utf16(kSection + "\"Fond\"=\"\xC3\xA9t\xC3\xA9\"\r\n"),
                  RegistryValue{"Fond", REG_SZ, "\xC3\xA9t\xC3\xA9"}},
+        ReadCase{"Utf16TextBeyondUFFFF", utf16(kSection + "\"Fond\"=\"\xF0\x9F\x98\x80\"\r\n"),
+                 RegistryValue{"Fond", REG_SZ, "\xF0\x9F\x98\x80"}},
         ReadCase{"Utf16CutShortIsKeptAsBytes",
                  utf16(kSection + "\"Fond\"=dword:00000002\r\n").substr(0, 9), std::nullopt},
         ReadCase{"Utf16WithALoneSurrogateIsKeptAsBytes",
@@ -197,6 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                    utf16(kHeader + kSection + "\"Fond\"=dword:00000001\n\"x\"=\"\xC3\xA9\"\n"),
                    kKey, kFond2,
                    utf16(kHeader + kSection + "\"Fond\"=dword:00000002\n\"x\"=\"\xC3\xA9\"\n")},
+        ChangeCase{
+            "Utf16KeepsTextBeyondUFFFF",
+            utf16(kSection + "\"Fond\"=dword:00000001\n\"x\"=\"\xF0\x9F\x98\x80\"\n"), kKey,
+            RegistryValue{"y", REG_SZ, "\xF0\x9F\x98\x80"},
+            utf16(
+                kSection
+                + "\"Fond\"=dword:00000001\n\"x\"=\"\xF0\x9F\x98\x80\"\n\"y\"=\"\xF0\x9F\x98\x80\"\n")},
         ChangeCase{"Utf16NewKey", utf16("Windows Registry Editor Version 5.00\r\n"), kKey, kFond2,
                    utf16("Windows Registry Editor Version 5.00\r\n\r\n[" + kKey
                          + "]\r\n\"Fond\"=dword:00000002\r\n")},

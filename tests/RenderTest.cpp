@@ -15,9 +15,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ostrane {
 namespace {
@@ -29,8 +32,8 @@ struct Outcome {
 };
 
 // ostrane-render as a file manager or a script runs it: no display of any kind, no Qt platform
-// chosen, no home.
-Outcome render(const QStringList& arguments)
+// chosen, no home; in `folder` when given, whose name need not be UTF-8.
+Outcome render(const QStringList& arguments, const std::string& folder = {})
 {
     QProcessEnvironment environment;
     for (const char* name : {"PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
@@ -39,6 +42,11 @@ Outcome render(const QStringList& arguments)
     environment.insert("HOME", "/nonexistent");
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!folder.empty())
+        process.setChildProcessModifier([&folder] {
+            if (::chdir(folder.c_str()) != 0)
+                ::_exit(127);
+        });
     process.start(OSTRANE_RENDER, arguments);
     if (!process.waitForFinished(60'000))
         return {-1, {}, "did not finish"};
@@ -507,6 +515,30 @@ TEST(Render, ArtAgreesWithAnsiloveCellByCell)
                   << " cells as ansilove draws them (" << agreement << " %)\n";
         EXPECT_GE(agreement, 99.0);
     }
+}
+
+// A file manager matches a thumbnail to its file by these keys: the URI with every byte of a
+// folder name that is not UTF-8 (here the working folder's), and the time the content last
+// changed, not the time its status did.
+TEST(Render, ThumbnailKeysNameTheFileByItsBytesAndContentTime)
+{
+    const TempDir dir;
+    const std::string folder = dir.path("caf\xE9");
+    std::filesystem::create_directory(folder);
+    const std::string input = dir.write("caf\xE9/art #1.nfo", "text\n");
+    const timespec times[] = {{1'000'000'000, 0}, {1'000'000'000, 0}}; // September 2001
+    ASSERT_EQ(::utimensat(AT_FDCWD, input.c_str(), times, 0), 0);
+    const Outcome run = render({"--thumbnail", "128", "art #1.nfo", "out.png"}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Read from its bytes: Qt's file names are UTF-8.
+    const QImage thumbnail =
+        QImage::fromData(QByteArray::fromStdString(readBytes(folder + "/out.png")));
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(thumbnail.text("Thumb::URI").toStdString(),
+              QUrl::fromLocalFile(q(dir.path(""))).toEncoded().toStdString()
+                  + "caf%E9/art%20%231.nfo");
+    EXPECT_EQ(thumbnail.text("Thumb::MTime").toStdString(), "1000000000");
+    EXPECT_EQ(thumbnail.text("Thumb::Size").toStdString(), "5");
 }
 
 } // namespace

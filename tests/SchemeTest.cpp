@@ -221,7 +221,7 @@ TEST_F(SchemeTest, AFailedLoadAtStartUpStillShowsAndKeepsTheStoredScheme)
     EXPECT_EQ(scheme(form), "white");
     EXPECT_TRUE(form.close());
     EXPECT_EQ(storedFond(), "dword 2");
-    QTest::qWait(100);
+    runQueuedEvents();
     EXPECT_EQ(boxes.size(), 1);
 }
 

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sched.h>
 #include <stdexcept>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TempDir::TempDir()
 {
@@ -30,6 +34,28 @@ std::string TempDir::write(const std::string& name, std::string_view bytes) cons
     if (!out.flush())
         throw std::runtime_error("cannot write " + file.string());
     return file.string();
+}
+
+std::optional<int> withoutProc(const std::function<int()>& child)
+{
+    constexpr int kNoNamespace = 126;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot start a child process");
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0
+            || ::access("/proc/self", F_OK) == 0)
+            ::_exit(kNoNamespace);
+        ::_exit(child());
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        throw std::runtime_error("the child process without /proc did not end by itself");
+    if (WEXITSTATUS(status) == kNoNamespace)
+        return std::nullopt;
+    return WEXITSTATUS(status);
 }
 
 std::optional<std::filesystem::path> corpusFolder()

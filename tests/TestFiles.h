@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ private:
 std::optional<std::filesystem::path> corpusFolder();
 
 std::string readBytes(const std::filesystem::path& file);
+
+// Runs `child` in a child process that sees no /proc, covered by an empty folder in a mount
+// namespace of its own, as in containers and chroots, and gives what it returns (0 to 125);
+// nothing where no such namespace can be made (it takes root).
+std::optional<int> withoutProc(const std::function<int()>& child);
 
 // A memory figure of this process from /proc/self/status (VmRSS, VmHWM, VmSize...), in bytes;
 // -1 when it has none.

@@ -111,6 +111,19 @@ inline bool hasInk(const QImage& image, QRect area)
     return false;
 }
 
+// Runs the events already queued, then those they queue in turn, a few rounds deep: each round
+// ends when a call posted behind them has run. A check that nothing else happened can follow at
+// once, rather than after a fixed wait that a slow machine outlasts.
+inline void runQueuedEvents()
+{
+    for (int round = 0; round < 3; ++round) {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&reached] { return reached; }));
+    }
+}
+
 // Shows a window and waits until it is the active one, as a window is at start-up.
 inline void showActive(QWidget& window)
 {

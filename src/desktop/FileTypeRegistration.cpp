@@ -50,6 +50,8 @@ void writeFileTypeRegistration(const FileTypeRegistration& registration)
     if (!makeFolders(data))
         throw cannotSetData(data);
     const FolderLock turn(data + "/" + id); // on the data folder
+    if (!turn.held())
+        throw cannotSetData(data);
 
     // The icon before the entry that names it; the entry and the file type before the default
     // that points to them.
@@ -70,7 +72,7 @@ void writeFileTypeRegistration(const FileTypeRegistration& registration)
         throw cannotSetData(config);
     const FolderLock lock(list);
     // A list that is there but cannot be read whole is never replaced by one that lost its lines.
-    const std::optional<std::string> before = readWholeFile(list);
+    const std::optional<std::string> before = lock.held() ? readWholeFile(list) : std::nullopt;
     if (!before
         || !writeFileAtomically(list,
                                 withDefaultApplication(*before, kNfoMimeType, id + ".desktop")))

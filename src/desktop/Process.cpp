@@ -1,8 +1,10 @@
 #include "desktop/Process.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <spawn.h>
 #include <string_view>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,7 +57,15 @@ std::string programFileBehind(const std::string& exeLink)
 
 std::string ownExecutablePath()
 {
-    return programFileBehind("/proc/self/exe");
+    if (std::string path = programFileBehind("/proc/self/exe"); !path.empty())
+        return path;
+    // Without /proc (containers, chroots): the name the program was started by, which the
+    // system keeps for it, made absolute from the working folder it was started in.
+    const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    char* absolute = started ? ::realpath(started, nullptr) : nullptr;
+    const std::string path = absolute ? absolute : "";
+    std::free(absolute);
+    return isProgramFile(path) ? path : std::string();
 }
 
 bool runProgram(const std::vector<std::string>& arguments)

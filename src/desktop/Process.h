@@ -10,7 +10,8 @@ namespace ostrane {
 // when no program file is left at that path, or the system does not tell.
 std::string programFileBehind(const std::string& exeLink);
 
-// The same for this program (/proc/self/exe).
+// The same for this program (/proc/self/exe); where there is no /proc, the path it was started
+// by, made absolute.
 std::string ownExecutablePath();
 
 // Runs the program named by the first argument, found through PATH, with the other arguments,

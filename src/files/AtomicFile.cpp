@@ -54,6 +54,54 @@ std::string linkedFile(std::string path)
     return {};
 }
 
+// Writes `bytes` to the file open at `fd`, up to the disk, and gives it `mode`, which the umask
+// changed when the file was made.
+bool fill(int fd, mode_t mode, std::string_view bytes)
+{
+    return ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+}
+
+// Writes `bytes` into a file of `folder` that has no name until it is whole, then names it
+// `temporary`, a fresh name. False, with nothing left behind, when the file cannot be made or
+// named.
+bool writeUnnamed(const std::string& folder, mode_t mode, std::string_view bytes,
+                  std::string& temporary)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    bool named = false;
+    if (fill(fd, mode, bytes)) {
+        // linkat cannot replace a file: the unnamed one gets a fresh name of its own first.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        std::random_device random;
+        do {
+            temporary = folder + ".ostrane-" + std::to_string(random());
+            named = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW)
+                == 0;
+        } while (!named && errno == EEXIST);
+    }
+    const bool closed = ::close(fd) == 0;
+    if (named && !closed)
+        ::unlink(temporary.c_str());
+    return named && closed;
+}
+
+// The same through a file named from the start, `temporary`.
+bool writeNamed(const std::string& folder, mode_t mode, std::string_view bytes,
+                std::string& temporary)
+{
+    temporary = folder + ".ostrane-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (!fill(fd, mode, bytes) || ::close(fd) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool makeFolders(const std::string& folder)
@@ -77,7 +125,7 @@ bool writeFileAtomically(const std::string& file, std::string_view bytes)
 bool replaceFileAtomically(const std::string& path, std::string_view bytes)
 {
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
     // An existing file keeps its permissions; a new one is readable by all, as editors make them.
     struct stat old {};
     const mode_t mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
@@ -86,32 +134,14 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes)
 
     // The new content goes into a file with no name until it is whole, so that a program killed
     // meanwhile leaves nothing behind; it gets a name only to be renamed at once. Where the file
-    // system has no unnamed files, a named one stands in.
-    std::string temporary = folder + ".ostrane-XXXXXX";
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    const bool unnamed = fd >= 0;
-    if (!unnamed) {
-        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0)
-            return false;
-    }
-    bool named = !unnamed;
-    bool done = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (done && unnamed) {
-        // linkat cannot replace a file: the unnamed one gets a fresh name of its own first.
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        std::random_device random;
-        do {
-            temporary = folder + ".ostrane-" + std::to_string(random());
-            named = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW)
-                == 0;
-        } while (!named && errno == EEXIST);
-        done = named;
-    }
-    done = ::close(fd) == 0 && done;
-    if (!done || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (named)
-            ::unlink(temporary.c_str());
+    // system has no unnamed files, or the unnamed file cannot be named (it is named through
+    // /proc, which containers and chroots may lack), a named one stands in.
+    std::string temporary;
+    if (!writeUnnamed(folder, mode, bytes, temporary)
+        && !writeNamed(folder, mode, bytes, temporary))
+        return false;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
         return false;
     }
     // The rename itself reaches the disk with the folder.

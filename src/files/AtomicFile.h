@@ -11,10 +11,11 @@ bool makeFolders(const std::string& folder);
 
 // Replaces the file's content with `bytes` so that readers see the old file or the new one,
 // never a part: a file without a name in the same folder (O_TMPFILE; a named temporary file
-// where the file system has none), flushed to disk, named and renamed over the old one at once.
-// A new file gets mode 0644. False when any step fails; no temporary file is left behind, even
-// by a program killed while it writes, but for the instant between naming and renaming. When
-// `path` is a symbolic link, the file it leads to is replaced and the link kept.
+// where the file system has none, or where /proc, through which it is named, is missing),
+// flushed to disk, named and renamed over the old one at once. A new file gets mode 0644, an
+// old one keeps its own, whatever the umask. False when any step fails; no temporary file is left
+// behind, even by a program killed while it writes, but for the instant between naming and
+// renaming. When `path` is a symbolic link, the file it leads to is replaced and the link kept.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 // The same for `path` itself: a symbolic link there is replaced by the new file, and what it
 // led to stays as it was.

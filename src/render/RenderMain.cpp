@@ -1,6 +1,7 @@
 #include "AppInfo.h"
 #include "files/AtomicFile.h"
 #include "files/FileFailures.h"
+#include "files/FileUri.h"
 #include "files/ReadDocument.h"
 #include "files/WriteInPlace.h"
 #include "render/DocumentPicture.h"
@@ -9,9 +10,6 @@
 #include "render/Thumbnail.h"
 #include "text/Cp437.h"
 #include "text/Failure.h"
-
-#include <QFileInfo>
-#include <QUrl>
 
 #include <algorithm>
 #include <iostream>
@@ -77,10 +75,7 @@ Document read(const RenderCommand& command)
 std::vector<std::pair<QString, QString>> thumbnailKeys(const std::string& input)
 {
     std::vector<std::pair<QString, QString>> keys;
-    const QString path = QString::fromLocal8Bit(input.c_str());
-    keys.emplace_back(
-        "Thumb::URI",
-        QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()));
+    keys.emplace_back("Thumb::URI", QString::fromLatin1(fileUri(input)));
     struct stat status {};
     if (::stat(input.c_str(), &status) == 0) {
         keys.emplace_back("Thumb::MTime", QString::number(status.st_mtim.tv_sec));

@@ -68,6 +68,8 @@ bool Registry::openKey(std::string_view path)
             if (!makeStoreFolder(storePath_))
                 return false;
             const FolderLock lock(storePath_);
+            if (!lock.held())
+                return false;
             bytes = readWholeFile(storePath_, kLargestStore);
             if (!bytes)
                 return false;
@@ -126,7 +128,8 @@ void Registry::write(RegistryValue value)
     if (!key_ || !makeStoreFolder(storePath_))
         throw cannotSetData(name);
     const FolderLock lock(storePath_);
-    std::optional<std::string> bytes = readWholeFile(storePath_, kLargestStore);
+    std::optional<std::string> bytes = lock.held() ? readWholeFile(storePath_, kLargestStore)
+                                                   : std::nullopt;
     if (!bytes)
         throw cannotSetData(name);
     RegistryText updated = RegistryText::parse(*bytes);

@@ -42,7 +42,7 @@ public:
     // Fails unless the value is a REG_DWORD.
     std::int32_t readInteger(std::string_view name) const;
     // Both fail with "Echec à la définition des données pour '<name>'" when the value cannot be
-    // stored: no key is open, or the file cannot be read or replaced.
+    // stored: no key is open, or the file cannot be locked, read or replaced.
     void writeInteger(std::string_view name, std::int32_t value);
     void writeString(std::string_view name, std::string_view value);
     void closeKey();

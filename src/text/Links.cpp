@@ -15,7 +15,8 @@ bool alnum(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// The bytes an address may hold (RFC 3986's characters).
+// The bytes an address may hold: RFC 3986's, but the apostrophe, which quotes an address in
+// text far more often than it belongs to one.
 bool addressByte(char c)
 {
     return alnum(c) || (c != '\0' && std::strchr("-._~:/?#[]@!$&()*+,;=%", c));
@@ -63,7 +64,7 @@ std::size_t addressEnd(std::string_view line, std::size_t start, std::size_t end
                 && std::count(address.begin(), address.end(), open)
                 < std::count(address.begin(), address.end(), close);
         };
-        if (!std::strchr(".,;:!?'", address.back()) && !unopened('(', ')') && !unopened('[', ']'))
+        if (!std::strchr(".,;:!?", address.back()) && !unopened('(', ')') && !unopened('[', ']'))
             break;
         --end;
     }

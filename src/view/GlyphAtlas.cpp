@@ -2,6 +2,8 @@
 
 #include "view/Cp437Font.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <numeric>
 
@@ -108,6 +110,12 @@ const QRgb* GlyphAtlas::glyph(unsigned char byte, CellColours colours, bool sele
 QRgb* GlyphAtlas::newSlot()
 {
     const std::size_t size = static_cast<std::size_t>(cell_.width) * cell_.height;
+    // Growing past the room reserved would move every slot handed out. Only a cell drawn off
+    // the grid of cells, at an origin that is not a multiple of the cell, needs more room: the
+    // program stops there rather than paint from freed memory.
+    if (pixels_.size() + size > pixels_.capacity())
+        qFatal("GlyphAtlas: a cell drawn at an origin that is not a multiple of the %d x %d cell",
+               cell_.width, cell_.height);
     pixels_.resize(pixels_.size() + size);
     return pixels_.data() + size * slots_++;
 }

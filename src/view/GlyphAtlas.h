@@ -27,7 +27,9 @@ public:
 
     // The pixels (cell width × cell height, row by row) of the glyph of `byte`, in inverted
     // colours when `selected`. (originX, originY) is the cell's top-left corner in device
-    // pixels from the start of the document, which shades need. Valid until configure().
+    // pixels from the start of the document, which shades need: a multiple of the cell's width
+    // and height, the origins room is reserved for (a shade off that grid can stop the
+    // program). Valid until configure().
     const QRgb* glyph(unsigned char byte, bool selected, std::uint64_t originX,
                       std::uint64_t originY);
     // The same in the colours of a cell of art: DOS's 16, and for the file's default colours
