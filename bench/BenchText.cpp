@@ -1,6 +1,6 @@
 #include "BenchText.h"
 
-#include "text/Cp437.h"
+#include "text/CodePage.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -104,8 +104,8 @@ void writeUtf8NfoText(const std::string& path, std::size_t size)
         line.clear();
         appendNfoLine(line, random);
         line += "\r\n";
-        utf8.resize(utf8Size(line));
-        cp437ToUtf8(line, utf8.data());
+        utf8.resize(utf8Size(line, CodePage::Cp437));
+        toUtf8(line, CodePage::Cp437, utf8.data());
         if (written + utf8.size() > size)
             break;
         if (std::fwrite(utf8.data(), 1, utf8.size(), out) != utf8.size())

@@ -216,7 +216,7 @@ TEST(GlyphAtlasShades, RunOnAcrossCellsOfEverySize)
     for (const CellGeometry cell : kCellSizes) {
         SCOPED_TRACE(describe(cell));
         GlyphAtlas atlas;
-        atlas.configure(cell, ink, paper);
+        atlas.configure(cell, ink, paper, CodePage::Cp437);
         constexpr int kCells = 5;
         const int width = kCells * cell.width, height = kCells * cell.height;
         for (const int byte : {0xB0, 0xB1, 0xB2}) {
@@ -305,7 +305,7 @@ TEST(CellGlyphs, TheAtlasShowsEachGlyphWholeInTwoColoursAndEnlargesItByWholePixe
     for (const int scale : {1, 2, 3, 4}) {
         GlyphAtlas atlas;
         const CellGeometry cell{kFontWidth * scale, kFontHeight * scale, scale};
-        atlas.configure(cell, ink, paper);
+        atlas.configure(cell, ink, paper, CodePage::Cp437);
         for (int byte = 0x01; byte <= 0xFF; ++byte) {
             const std::vector<std::uint8_t> expected = cellAtOne(static_cast<unsigned char>(byte));
             const QRgb* pixels = atlas.glyph(static_cast<unsigned char>(byte), false, 0, 0);
@@ -328,7 +328,7 @@ TEST(CellGlyphs, BetweenWholeScalesEveryByteStaysWholeDistinctAndTwoColoured)
          {CellGeometry{10, 20, 1}, CellGeometry{12, 24, 1}, CellGeometry{20, 40, 2}}) {
         SCOPED_TRACE(describe(cell));
         GlyphAtlas atlas;
-        atlas.configure(cell, ink, paper);
+        atlas.configure(cell, ink, paper, CodePage::Cp437);
         std::map<std::vector<QRgb>, int> seen;
         for (int byte = 0x01; byte <= 0xFF; ++byte) {
             const QRgb* pixels = atlas.glyph(static_cast<unsigned char>(byte), false, 0, 0);

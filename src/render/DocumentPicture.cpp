@@ -50,7 +50,8 @@ QImage drawPicture(const Document& document, const PictureFrame& frame)
         throw std::bad_alloc();
     picture.setColorTable({black, white});
     GlyphAtlas atlas;
-    atlas.configure(cell, frame.white ? black : white, frame.white ? white : black);
+    atlas.configure(cell, frame.white ? black : white, frame.white ? white : black,
+                    document.codePage());
     const PixelTarget target{reinterpret_cast<QRgb*>(band.bits()),
                              band.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))};
     for (std::size_t line = 0; line < frame.lines; ++line) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,13 +12,21 @@ namespace ostrane {
 
 namespace {
 
-constexpr std::array<unsigned char, 256> makeFoldTable()
+using FoldTable = std::array<unsigned char, 256>;
+
+constexpr FoldTable asciiFold()
 {
-    std::array<unsigned char, 256> fold{};
+    FoldTable fold{};
     for (int byte = 0; byte < 256; ++byte)
         fold[byte] = static_cast<unsigned char>(byte);
     for (int letter = 'A'; letter <= 'Z'; ++letter)
         fold[letter] = static_cast<unsigned char>(letter - 'A' + 'a');
+    return fold;
+}
+
+constexpr FoldTable makeCp437Fold()
+{
+    FoldTable fold = asciiFold();
     // Upper case, lower case.
     constexpr unsigned char pairs[][2] = {
         {0x90, 0x82}, {0x8E, 0x84}, {0x8F, 0x86}, {0x92, 0x91}, {0x80, 0x87},
@@ -28,23 +37,43 @@ constexpr std::array<unsigned char, 256> makeFoldTable()
     return fold;
 }
 
-constexpr std::array<unsigned char, 256> kFold = makeFoldTable();
+constexpr FoldTable makeWindows1252Fold()
+{
+    FoldTable fold = asciiFold();
+    // À-Þ but × lie thirty-two bytes below their small letters.
+    for (int upper = 0xC0; upper <= 0xDE; ++upper)
+        if (upper != 0xD7)
+            fold[upper] = static_cast<unsigned char>(upper + 0x20);
+    constexpr unsigned char pairs[][2] = {{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}};
+    for (const auto& pair : pairs)
+        fold[pair[0]] = pair[1];
+    return fold;
+}
+
+constexpr FoldTable kCp437Fold = makeCp437Fold();
+constexpr FoldTable kWindows1252Fold = makeWindows1252Fold();
+
+const FoldTable& foldTable(CodePage page)
+{
+    return page == CodePage::Cp437 ? kCp437Fold : kWindows1252Fold;
+}
 
 // The other case of a byte, or the byte itself.
-unsigned char otherCase(unsigned char byte)
+unsigned char otherCase(const FoldTable& fold, unsigned char byte)
 {
-    if (kFold[byte] != byte)
-        return kFold[byte];
+    if (fold[byte] != byte)
+        return fold[byte];
     for (int other = 0; other < 256; ++other)
-        if (other != byte && kFold[other] == byte)
+        if (other != byte && fold[other] == byte)
             return static_cast<unsigned char>(other);
     return byte;
 }
 
-bool matchesAt(const unsigned char* at, const unsigned char* folded, std::size_t length)
+bool matchesAt(const FoldTable& fold, const unsigned char* at, const unsigned char* folded,
+               std::size_t length)
 {
     for (std::size_t i = 1; i < length; ++i)
-        if (kFold[at[i]] != folded[i])
+        if (fold[at[i]] != folded[i])
             return false;
     return true;
 }
@@ -99,16 +128,17 @@ const unsigned char* lastOf(const unsigned char* begin, const unsigned char* end
 }
 
 struct Needle {
+    const FoldTable& fold;
     std::string folded;
     unsigned char first;
     unsigned char firstOther;
 
-    explicit Needle(std::string_view needle)
+    Needle(std::string_view needle, CodePage page) : fold(foldTable(page))
     {
         for (const char ch : needle)
-            folded += static_cast<char>(kFold[static_cast<unsigned char>(ch)]);
+            folded += static_cast<char>(fold[static_cast<unsigned char>(ch)]);
         first = static_cast<unsigned char>(folded[0]);
-        firstOther = otherCase(first);
+        firstOther = otherCase(fold, first);
     }
     const unsigned char* bytes() const
     {
@@ -129,7 +159,7 @@ std::size_t searchForward(std::string_view text, const Needle& needle, std::size
         p = firstOf(p, end, needle.first, needle.firstOther);
         if (p == end)
             break;
-        if (matchesAt(p, needle.bytes(), length))
+        if (matchesAt(needle.fold, p, needle.bytes(), length))
             return static_cast<std::size_t>(p - base);
     }
     return std::string_view::npos;
@@ -149,7 +179,7 @@ std::size_t searchBackward(std::string_view text, const Needle& needle, std::siz
         const unsigned char* p = lastOf(begin, end, needle.first, needle.firstOther);
         if (!p)
             break;
-        if (matchesAt(p, needle.bytes(), length))
+        if (matchesAt(needle.fold, p, needle.bytes(), length))
             return static_cast<std::size_t>(p - base);
         end = p;
     }
@@ -158,26 +188,28 @@ std::size_t searchBackward(std::string_view text, const Needle& needle, std::siz
 
 } // namespace
 
-unsigned char foldCase(unsigned char byte)
+unsigned char foldCase(CodePage page, unsigned char byte)
 {
-    return kFold[byte];
+    return foldTable(page)[byte];
 }
 
-std::size_t findNext(std::string_view text, std::string_view needle, std::size_t from)
+std::size_t findNext(std::string_view text, std::string_view needle, std::size_t from,
+                     CodePage page)
 {
     if (needle.empty())
         return std::string_view::npos;
-    const Needle folded(needle);
+    const Needle folded(needle, page);
     from = std::min(from, text.size());
     const std::size_t found = searchForward(text, folded, from, text.size());
     return found != std::string_view::npos ? found : searchForward(text, folded, 0, from);
 }
 
-std::size_t findPrevious(std::string_view text, std::string_view needle, std::size_t before)
+std::size_t findPrevious(std::string_view text, std::string_view needle, std::size_t before,
+                         CodePage page)
 {
     if (needle.empty())
         return std::string_view::npos;
-    const Needle folded(needle);
+    const Needle folded(needle, page);
     before = std::min(before, text.size());
     const std::size_t found = searchBackward(text, folded, 0, before);
     return found != std::string_view::npos ? found

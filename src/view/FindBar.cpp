@@ -1,7 +1,7 @@
 #include "view/FindBar.h"
 
 #include "report/ErrorBox.h"
-#include "text/Cp437.h"
+#include "text/CodePage.h"
 #include "text/Find.h"
 #include "view/TextView.h"
 
@@ -14,17 +14,18 @@ namespace ostrane {
 
 namespace {
 
-// The code page 437 bytes of what was typed; false when a character has none, in either case.
-bool toCp437(const QString& typed, std::string& bytes)
+// The bytes of view text in `page` that show what was typed; false when a character has none,
+// in either case.
+bool toViewBytes(const QString& typed, CodePage page, std::string& bytes)
 {
     bytes.clear();
     for (const char32_t c : typed.toUcs4()) {
-        unsigned char byte = cp437ByteOf(c);
-        if (byte == 0)
-            byte = cp437ByteOf(QChar::toLower(c));
-        if (byte == 0)
-            byte = cp437ByteOf(QChar::toUpper(c));
-        if (byte == 0)
+        int byte = byteOf(page, c);
+        if (byte < 0)
+            byte = byteOf(page, QChar::toLower(c));
+        if (byte < 0)
+            byte = byteOf(page, QChar::toUpper(c));
+        if (byte < 0)
             return false;
         bytes += static_cast<char>(byte);
     }
@@ -77,11 +78,12 @@ void FindBar::findFrom(std::size_t from, bool forward)
         setNotFound(false);
         return;
     }
-    const std::string_view text = view_->document().text();
+    const Document& document = view_->document();
+    const CodePage page = document.codePage();
     std::size_t found = std::string_view::npos;
-    if (toCp437(this->text(), needle))
-        found = forward ? ostrane::findNext(text, needle, from)
-                        : ostrane::findPrevious(text, needle, from);
+    if (toViewBytes(this->text(), page, needle))
+        found = forward ? ostrane::findNext(document.text(), needle, from, page)
+                        : ostrane::findPrevious(document.text(), needle, from, page);
     setNotFound(found == std::string_view::npos);
     if (!notFound_)
         view_->showFound(found, found + needle.size());

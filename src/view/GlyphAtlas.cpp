@@ -1,7 +1,8 @@
 #include "view/GlyphAtlas.h"
 
-#include "view/Cp437Font.h"
+#include "text/Cp437.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace ostrane {
@@ -12,14 +13,26 @@ namespace {
 constexpr int kShadePeriodX = 4;
 constexpr int kShadePeriodY = 2;
 
+// The font's glyph of `c`; blank for a character it lacks, which no byte shows.
+const FontGlyph& glyphOf(char32_t c)
+{
+    if (const unsigned char byte = cp437ByteOf(c))
+        return kCp437Font[byte];
+    const auto* found = std::lower_bound(
+        kBeyondCp437Font.begin(), kBeyondCp437Font.end(), c,
+        [](const CharacterGlyph& glyph, char32_t key) { return glyph.character < key; });
+    return found != kBeyondCp437Font.end() && found->character == c ? found->rows : kCp437Font[0];
+}
+
 } // namespace
 
-void GlyphAtlas::configure(CellGeometry cell, QRgb text, QRgb background)
+void GlyphAtlas::configure(CellGeometry cell, QRgb text, QRgb background, CodePage page)
 {
     if (cell.width == cell_.width && cell.height == cell_.height && cell.unit == cell_.unit
-        && text == text_ && background == background_ && pixels_.capacity() != 0)
+        && text == text_ && background == background_ && page == page_ && pixels_.capacity() != 0)
         return;
     cell_ = cell;
+    page_ = page;
     text_ = text;
     background_ = background;
     // Cells start at multiples of the cell size, so a shade meets only the pattern phases
@@ -49,7 +62,7 @@ QRgb* GlyphAtlas::newSlot()
 const QRgb* GlyphAtlas::glyph(unsigned char byte, bool selected, std::uint64_t originX,
                               std::uint64_t originY)
 {
-    if (isShade(byte)) {
+    if (isShade(byte) && page_ == CodePage::Cp437) {
         const auto phaseX = static_cast<std::uint32_t>(originX % (kShadePeriodX * cell_.unit));
         const auto phaseY = static_cast<std::uint32_t>(originY % (kShadePeriodY * cell_.unit));
         const std::uint32_t key = (phaseY << 16) | (phaseX << 9) | (byte << 1) | selected;
@@ -73,10 +86,12 @@ void GlyphAtlas::render(unsigned char byte, bool selected, std::uint64_t originX
 {
     const QRgb ink = selected ? background_ : text_;
     const QRgb paper = selected ? text_ : background_;
-    if (isGeometryGlyph(byte))
+    if (page_ == CodePage::Cp437 && isGeometryGlyph(byte))
         renderGeometry(byte, originX, originY, ink, paper, into);
+    else if (page_ == CodePage::Cp437 && byte != 0)
+        renderLetter(kCp437Font[byte], ink, paper, into);
     else
-        renderLetter(byte, ink, paper, into);
+        renderLetter(glyphOf(unicodeOf(page_, byte)), ink, paper, into);
 }
 
 void GlyphAtlas::renderGeometry(unsigned char byte, std::uint64_t originX, std::uint64_t originY,
@@ -98,14 +113,14 @@ void GlyphAtlas::renderGeometry(unsigned char byte, std::uint64_t originX, std::
     }
 }
 
-void GlyphAtlas::renderLetter(unsigned char byte, QRgb ink, QRgb paper, QRgb* into) const
+void GlyphAtlas::renderLetter(const FontGlyph& letter, QRgb ink, QRgb paper, QRgb* into) const
 {
     const int w = cell_.width, h = cell_.height;
     // Each device pixel takes the font pixel under its centre: at a whole-number scale every
     // font pixel becomes an exact square, and between whole numbers the letters still fill the
     // cell, a few rows and columns of their pixels doubled.
     for (int y = 0; y < h; ++y) {
-        const unsigned bits = kCp437Font[byte][(2 * y + 1) * kFontHeight / (2 * h)];
+        const unsigned bits = letter[(2 * y + 1) * kFontHeight / (2 * h)];
         for (int x = 0; x < w; ++x)
             into[y * w + x] = bits & (0x80u >> ((2 * x + 1) * kFontWidth / (2 * w))) ? ink : paper;
     }

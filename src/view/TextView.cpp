@@ -128,7 +128,7 @@ bool TextView::viewportEvent(QEvent* event)
 
 bool TextView::setDocument(Document document)
 {
-    if (document.text() == document_->text())
+    if (document.text() == document_->text() && document.codePage() == document_->codePage())
         return false;
     document_ = std::make_shared<const Document>(std::move(document));
     anchor_ = cursor_ = 0;
@@ -173,7 +173,7 @@ QSizeF TextView::cellSize() const
 
 void TextView::prepareAtlas(const CellGeometry& cell)
 {
-    atlas_.configure(cell, textColor_.rgb(), background_.rgb());
+    atlas_.configure(cell, textColor_.rgb(), background_.rgb(), document_->codePage());
 }
 
 void TextView::setZoom(int zoom)
@@ -460,7 +460,7 @@ void TextView::selectAll()
 
 void TextView::selectWordAt(std::size_t offset)
 {
-    const Span word = wordAt(document_->text(), offset);
+    const Span word = wordAt(document_->text(), offset, document_->codePage());
     if (word.start != word.end)
         select(word.start, word.end);
 }
