@@ -2,6 +2,7 @@
 
 #include "text/Failure.h"
 #include "text/Utf8ToCp437.h"
+#include "text/WindowsText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -228,6 +229,7 @@ std::size_t DocumentBuilder::restoreFileBytes(std::size_t converted, std::size_t
     cp437BackToUtf8({all + restored - converted, converted}, all + bom);
     std::memcpy(all, kUtf8Bom, bom);
     text.setSize(0);
+    windowsText_.reset();
     doc_.starts_.setSize(0);
     doc_.starts_.push_back(0);
     doc_.marks_.clear();
@@ -333,6 +335,10 @@ bool DocumentBuilder::scan(std::size_t base, std::size_t count)
     } else {
         column_ = columnBase + (end - runStart);
     }
+    // The file's own bytes, while they are in the cache; bytes taken while the file may still be
+    // UTF-8 are ASCII, which tells nothing but lies beside what does.
+    if (utf8_ == Utf8::Refused)
+        windowsText_.read(reinterpret_cast<const char*>(p), end, base);
     widenLoneBreaks(base, end);
     return !ended_;
 }
@@ -369,19 +375,27 @@ void DocumentBuilder::widenLoneBreaks(std::size_t base, std::size_t length)
 
 Document DocumentBuilder::finish()
 {
+    LargeArray<char>& text = doc_.text_;
     if (partial_ > 0) {
         // The file ends inside a character: it is not UTF-8.
-        const std::size_t end = doc_.text_.size();
+        const std::size_t end = text.size();
         if (utf8_ == Utf8::Converting) {
-            const std::size_t total = restoreFileBytes(end - partial_, end - partial_, end);
-            scan(0, total);
+            utf8_ = Utf8::Refused;
+            scan(0, restoreFileBytes(end - partial_, end - partial_, end));
+        } else {
+            windowsText_.read(text.data() + end - partial_, partial_, end - partial_);
         }
         partial_ = 0;
+    }
+    if (utf8_ != Utf8::Converting) {
+        windowsText_.end(text.data() + text.size(), text.size());
+        doc_.codePage_ = windowsText_.codePage();
+        if (doc_.codePage_ == CodePage::Cp437 && windowsText_.hasApostrophes())
+            markApostrophes(text.data(), text.size());
     }
     utf8_ = Utf8::Refused;
     if (pendingCr_) {
         pendingCr_ = false;
-        LargeArray<char>& text = doc_.text_;
         if (text.size() + 1 > capacity_)
             throw overCapacity();
         text.reserve(text.size() + 1);

@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 #include "text/LargeArray.h"
+#include "text/WindowsText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,7 +77,9 @@ private:
 
 // Builds a Document from a file's bytes as they are read. A file that is UTF-8 text of code page
 // 437 characters (utf8ToCp437: at least one character of more than one byte, or the byte order
-// mark) becomes the code page 437 text of its characters; any other file is its own bytes. The
+// mark) becomes the code page 437 text of its characters; any other file is its own bytes, read
+// as Windows-1252 when its words say it was typed on Windows (WindowsTextEvidence, gathered as
+// the lines are indexed), else as code page 437 with each 0x92 between two letters as ’. The
 // bytes are turned into code page 437 as they are taken, while the file may still be UTF-8; one
 // that turns out not to be (rarely past its first bytes) gets its own bytes back, from what was
 // written for them. The bytes are read straight into the
@@ -132,6 +135,7 @@ private:
     // In the bytes taken last, the position just past each lone CR or LF (0: the CR that ended
     // the bytes before them).
     std::vector<std::uint32_t> loneBreaks_;
+    WindowsTextEvidence windowsText_; // of the file's own bytes
 };
 
 // Where a tab at column `column` sends the next character.
