@@ -379,11 +379,10 @@ Document DocumentBuilder::finish()
     if (partial_ > 0) {
         // The file ends inside a character: it is not UTF-8.
         const std::size_t end = text.size();
+        // A file of ASCII but these bytes is code page 437 whatever they are: they are not judged.
         if (utf8_ == Utf8::Converting) {
             utf8_ = Utf8::Refused;
             scan(0, restoreFileBytes(end - partial_, end - partial_, end));
-        } else {
-            windowsText_.read(text.data() + end - partial_, partial_, end - partial_);
         }
         partial_ = 0;
     }

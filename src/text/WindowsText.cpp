@@ -13,6 +13,9 @@ namespace {
 
 constexpr unsigned char kRightQuote = 0x92; // Windows-1252's ’
 
+// Bytes of art past which a text is code page 437's whatever else it holds.
+constexpr std::uint64_t kSettlingArt = 65536;
+
 bool isLetter(unsigned char byte)
 {
     return static_cast<unsigned>((byte | 0x20) - 'a') < 26;
@@ -168,6 +171,10 @@ void WindowsTextEvidence::read(const char* bytes, std::size_t count, std::size_t
     };
     if (pending_)
         judgeLast(at(-3), at(-2), at(-1), p[0]);
+    if (apart_ >= kSettlingArt) {
+        lookForApostrophes(bytes, count, before);
+        return;
+    }
     // Every byte but the last, whose next byte is still to come.
     std::size_t block = 0;
     for (; block + 64 < count; block += 64)
@@ -188,10 +195,28 @@ void WindowsTextEvidence::end(const char* textEnd, std::size_t before)
     judgeLast(before >= 3 ? p[-3] : 0, before >= 2 ? p[-2] : 0, p[-1], 0);
 }
 
+void WindowsTextEvidence::lookForApostrophes(const char* bytes, std::size_t count,
+                                             std::size_t before)
+{
+    const auto letterAt = [&](std::ptrdiff_t i) {
+        return (i >= 0 || static_cast<std::size_t>(-i) <= before)
+            && isLetter(static_cast<unsigned char>(bytes[i]));
+    };
+    for (const char* at = static_cast<const char*>(std::memchr(bytes, kRightQuote, count)); at;
+         at = static_cast<const char*>(
+             std::memchr(at + 1, kRightQuote, count - static_cast<std::size_t>(at + 1 - bytes)))) {
+        const std::ptrdiff_t i = at - bytes;
+        // The byte after the last is still to come: it may be a letter.
+        if (letterAt(i - 1) && (static_cast<std::size_t>(i) + 1 == count || letterAt(i + 1)))
+            ++apostrophes_;
+    }
+}
+
 CodePage WindowsTextEvidence::codePage() const
 {
-    return windows_ >= 2 && windows_ > dos_ && apart_ <= 4 * windows_ ? CodePage::Windows1252
-                                                                      : CodePage::Cp437;
+    return windows_ >= 2 && windows_ > dos_ && apart_ <= 4 * windows_ && apart_ < kSettlingArt
+        ? CodePage::Windows1252
+        : CodePage::Cp437;
 }
 
 void markApostrophes(char* text, std::size_t size)

@@ -21,7 +21,8 @@ namespace ostrane {
 // The text is Windows-1252 when it has at least two of Windows' words and marks, more of them
 // than of code page 437's words, and no more than four bytes of art for each: one odd name (a
 // Latin-1 "Kõnnussaar" in a DOS file) is not enough, and art is code page 437's whatever words
-// lie around it.
+// lie around it. Past 64 KiB of art, more than any real Windows text holds, the text is code
+// page 437's whatever follows, and the rest is only looked through for apostrophes.
 class WindowsTextEvidence {
 public:
     // Reads `count` bytes of view text, which follow those read before; `before` bytes of the
@@ -34,7 +35,7 @@ public:
     void reset() { *this = {}; }
 
     CodePage codePage() const;
-    // Whether the text has 0x92 between two letters.
+    // Whether the text may have 0x92 between two letters (markApostrophes tells).
     bool hasApostrophes() const { return apostrophes_ != 0; }
 
 private:
@@ -45,6 +46,8 @@ private:
     // Judges the last byte read, now that the byte after it is known.
     void judgeLast(unsigned char before2, unsigned char before1, unsigned char last,
                    unsigned char after);
+    // Once the text is settled: counts 0x92 between letters, or last with a letter before it.
+    void lookForApostrophes(const char* bytes, std::size_t count, std::size_t before);
     // A run of bytes of 0x80 and above between two letters.
     void word(const unsigned char* run, std::size_t length);
     // A byte of 0x80 and above with none next to it.

@@ -1,6 +1,7 @@
 // libFuzzer target for the text core: any bytes, handed over in pieces of any sizes, give the
 // view text, line starts, width and tab columns that the plain rules give, of the file's bytes
-// or, for UTF-8 text of code page 437 characters, of those characters' bytes (README: Fuzzing).
+// or, for UTF-8 text of code page 437 characters, of those characters' bytes; and a file's own
+// bytes the code page that Windows text's plain rule gives (README: Fuzzing).
 #include "TestFiles.h"
 #include "text/Cp437.h"
 #include "text/Document.h"
@@ -74,6 +75,71 @@ std::optional<std::string> asUtf8Text(std::string_view raw)
     return cp437;
 }
 
+bool letter(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
+
+// The code page of view text of a file's own bytes, judged a byte at a time as WindowsText.h
+// says: Windows' words and marks against code page 437's words and its art.
+ostrane::CodePage judged(std::string_view text)
+{
+    const auto at = [&](std::size_t i) {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; // wraps below 0
+    };
+    const auto high = [](unsigned char b) { return b >= 0x80; };
+    const auto windowsLetter = [](unsigned char b) {
+        return (b >= 0xC0 && b != 0xD7 && b != 0xF7) || b == 0x8A || b == 0x8C || b == 0x8E
+            || b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F || b == 0x92;
+    };
+    const auto dosLetter = [](unsigned char b) {
+        return (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0xA5) || b == 0xE1;
+    };
+    const auto among = [](unsigned char b, std::string_view set) {
+        return set.find(static_cast<char>(b)) != std::string_view::npos;
+    };
+    std::uint64_t windows = 0, dos = 0, apart = 0;
+    const auto word = [&](std::string_view run) {
+        bool w = true, d = true;
+        for (const char ch : run) {
+            w = w && windowsLetter(static_cast<unsigned char>(ch));
+            d = d && dosLetter(static_cast<unsigned char>(ch));
+        }
+        windows += w && !d;
+        dos += d && !w;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = at(i);
+        if (!high(b))
+            continue;
+        const bool letterBefore = letter(at(i - 1)), letterAfter = letter(at(i + 1));
+        const bool highBefore = high(at(i - 1)), highAfter = high(at(i + 1));
+        if (!highBefore && !highAfter) {
+            if (letterBefore && letterAfter && b == 0x92)
+                ++windows;
+            else if (letterBefore && letterAfter)
+                word(text.substr(i, 1));
+            else if (letterAfter)
+                windows += among(b, "\x84\x91\x93");
+            else if (letterBefore)
+                windows += among(b, "\x92\x93\x94\x99");
+            else if (among(b, "\x80\x84\x8B\x91\x92\x93\x94\x95\x96\x97\x99\x9B"))
+                ++windows;
+            else
+                ++apart;
+            continue;
+        }
+        apart += !letterBefore && !letterAfter;
+        if (highBefore && i >= 2 && !high(at(i - 2)) && letter(at(i - 2)) && !highAfter
+            && letterAfter)
+            word(text.substr(i - 1, 2));
+    }
+    const bool settledByArt = apart >= 65536;
+    return windows >= 2 && windows > dos && apart <= 4 * windows && !settledByArt
+        ? ostrane::CodePage::Windows1252
+        : ostrane::CodePage::Cp437;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -89,7 +155,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t capacity = data[1] < 128 ? Document::kMaxCapacity : data[2] * 16u;
     const std::string_view raw(reinterpret_cast<const char*>(data) + 3, size - 3);
     const std::optional<std::string> utf8Text = asUtf8Text(raw);
-    const ExpectedView expected = expectedViewOf(utf8Text ? *utf8Text : raw);
+    ExpectedView expected = expectedViewOf(utf8Text ? *utf8Text : raw);
+    const ostrane::CodePage page = utf8Text ? ostrane::CodePage::Cp437 : judged(expected.text);
+    // In code page 437 text, 0x92 between two ASCII letters shows as ’, which is 0x00.
+    std::string& shown = expected.text;
+    for (std::size_t i = 1; page == ostrane::CodePage::Cp437 && i + 1 < shown.size(); ++i)
+        if (shown[i] == '\x92' && letter(static_cast<unsigned char>(shown[i - 1]))
+            && letter(static_cast<unsigned char>(shown[i + 1])))
+            shown[i] = '\0';
     // The capacity holds the text shown. A file shown as UTF-8 may also be refused when its own
     // bytes pass it, since they are held before they are converted; shown, it always fits.
     const bool overCapacity = expected.text.size() > capacity;
@@ -107,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(!overCapacity);
+    check(doc.codePage() == page);
     check(doc.text() == expected.text);
     check(doc.lineCount() == expected.lineStarts.size());
     check(doc.width() == expected.width);
