@@ -84,7 +84,7 @@ bool letter(unsigned char b)
 // says: Windows' words and marks against code page 437's words and its art.
 ostrane::CodePage judged(std::string_view text)
 {
-    const auto at = [&](std::size_t i) {
+    const auto at = [&](std::size_t i) -> unsigned char {
         return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; // wraps below 0
     };
     const auto high = [](unsigned char b) { return b >= 0x80; };
