@@ -33,6 +33,8 @@ void GlyphAtlas::configure(CellGeometry cell, QRgb text, QRgb background, CodePa
         return;
     cell_ = cell;
     page_ = page;
+    for (int byte = 0; byte < 256; ++byte)
+        shaded_[byte] = page == CodePage::Cp437 && isShade(static_cast<unsigned char>(byte));
     text_ = text;
     background_ = background;
     // Cells start at multiples of the cell size, so a shade meets only the pattern phases
@@ -62,7 +64,7 @@ QRgb* GlyphAtlas::newSlot()
 const QRgb* GlyphAtlas::glyph(unsigned char byte, bool selected, std::uint64_t originX,
                               std::uint64_t originY)
 {
-    if (isShade(byte) && page_ == CodePage::Cp437) {
+    if (shaded_[byte]) {
         const auto phaseX = static_cast<std::uint32_t>(originX % (kShadePeriodX * cell_.unit));
         const auto phaseY = static_cast<std::uint32_t>(originY % (kShadePeriodY * cell_.unit));
         const std::uint32_t key = (phaseY << 16) | (phaseX << 9) | (byte << 1) | selected;

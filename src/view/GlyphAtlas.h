@@ -43,6 +43,7 @@ private:
 
     CellGeometry cell_{0, 0, 1};
     CodePage page_ = CodePage::Cp437;
+    std::array<bool, 256> shaded_{}; // by byte: a shade of the code page, drawn by its place
     QRgb text_ = 0;
     QRgb background_ = 0;
     std::vector<QRgb> pixels_; // grows into room reserved up front, so slots never move
