@@ -119,6 +119,29 @@ TEST(AtomicFileTest, ALinkStaysAndTheFileItLeadsToIsReplaced)
     EXPECT_FALSE(writeFileAtomically(dir.path("loop"), "new"));
 }
 
+// A file made for someone, such as a picture: a link where it goes is replaced by the new
+// file, with a new file's mode, and what the link led to, or nothing, stays as it was.
+TEST(AtomicFileTest, ReplacingAtAPathReplacesALinkThere)
+{
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "a link to a file" : "a dangling link");
+        TempDir dir;
+        if (targetExists)
+            dir.write("target", "someone's");
+        std::filesystem::create_symlink("target", dir.path("out"));
+        ASSERT_TRUE(replaceFileAtomically(dir.path("out"), "new"));
+        EXPECT_FALSE(std::filesystem::is_symlink(dir.path("out")));
+        EXPECT_EQ(readBytes(dir.path("out")), "new");
+        EXPECT_EQ(std::filesystem::exists(dir.path("target")), targetExists);
+        if (targetExists) {
+            EXPECT_EQ(readBytes(dir.path("target")), "someone's");
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(dir.path("out").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0644u);
+    }
+}
+
 TEST(AtomicFileTest, MakesNestedFoldersButNotThroughAFile)
 {
     TempDir dir;

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace ostrane {
 namespace {
@@ -169,6 +170,41 @@ TEST_F(FindBarTest, TypedCharactersFindWhatTheCodePageShows)
         EXPECT_FALSE(bar->notFound()) << typed.toStdString();
         EXPECT_EQ(selected(), found) << typed.toStdString();
     }
+}
+
+// 32 MiB of one letter, and a word of it and another letter as often, which nearly matches
+// everywhere and has no rare letter to look for first: a search of many slices.
+TEST_F(FindBarTest, ALongSearchLetsTheWindowWorkAndANewOneReplacesIt)
+{
+    std::string text(std::size_t{32} << 20, 'a');
+    text.replace(text.size() - 8, 6, "needle");
+    view.setDocument(documentOf(text));
+    openField();
+    const QString absent = QStringLiteral("ab").repeated(20);
+    type(absent);
+    EXPECT_TRUE(bar->searching()); // the edit came back before the search ended
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, bar, [&] { ranMeanwhile = bar->searching(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->searching(), 60'000);
+    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_TRUE(bar->notFound());
+
+    // Another edit while it runs: only the new search answers.
+    QTest::keyClick(bar, Qt::Key_Backspace);
+    type(QStringLiteral("b"));
+    EXPECT_TRUE(bar->searching());
+    bar->selectAll();
+    type(QStringLiteral("NEEDLE"));
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->searching(), 60'000);
+    EXPECT_FALSE(bar->notFound());
+    EXPECT_EQ(selected(), "needle");
+
+    // A new text stops the search through the old one.
+    bar->selectAll();
+    type(absent);
+    EXPECT_TRUE(bar->searching());
+    view.setDocument(documentOf("aaa"));
+    EXPECT_FALSE(bar->searching());
 }
 
 TEST_F(FindBarTest, NotFoundTurnsTheFieldRedAndMovesNothing)

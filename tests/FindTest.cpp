@@ -11,6 +11,7 @@ namespace {
 using namespace std::literals;
 
 constexpr std::size_t npos = std::string_view::npos;
+constexpr CodePage dos = CodePage::Cp437, windows = CodePage::Windows1252;
 
 TEST(Find, FindsForwardAndBackwardWrappingAround)
 {
@@ -36,14 +37,13 @@ TEST(Find, FindsForwardAndBackwardWrappingAround)
         {"empty", "", 0, npos, npos},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(findNext(text, c.needle, c.from, CodePage::Cp437), c.next) << c.name;
-        EXPECT_EQ(findPrevious(text, c.needle, c.from, CodePage::Cp437), c.previous) << c.name;
+        EXPECT_EQ(findNext(text, c.needle, c.from, dos), c.next) << c.name;
+        EXPECT_EQ(findPrevious(text, c.needle, c.from, dos), c.previous) << c.name;
     }
 }
 
 TEST(Find, IgnoresLetterCaseAccentedLettersIncluded)
 {
-    constexpr CodePage dos = CodePage::Cp437, windows = CodePage::Windows1252;
     const struct {
         const char* name;
         CodePage page;
@@ -80,8 +80,8 @@ TEST(Find, AgreesWithAPlainSearchOnRandomText)
     // code page's É and é among them.
     const char alphabet[] = {'a', 'A', 'b', '\x82', '\x90', '\xC9', '\xE9', '\r', '\n'};
     std::mt19937 random(3);
-    for (int round = 0; round < 2000; ++round) {
-        const CodePage page = round % 2 ? CodePage::Cp437 : CodePage::Windows1252;
+    for (int round = 0; round < 4000; ++round) {
+        const CodePage page = round % 3 ? dos : windows;
         const auto plainEqual = [&](std::string_view text, std::size_t at,
                                     std::string_view needle) {
             for (std::size_t i = 0; i < needle.size(); ++i)
@@ -90,12 +90,15 @@ TEST(Find, AgreesWithAPlainSearchOnRandomText)
                     return false;
             return true;
         };
+        // Two or three letters make repetitive needles and texts, where a search that skips
+        // too far or compares too little goes wrong.
+        const std::size_t letters = 2 + round % (sizeof alphabet - 1);
         std::string text(random() % 200, ' ');
         for (char& ch : text)
-            ch = alphabet[random() % sizeof alphabet];
-        std::string needle(1 + random() % 4, ' ');
+            ch = alphabet[random() % letters];
+        std::string needle(1 + random() % (round % 2 ? 4 : 12), ' ');
         for (char& ch : needle)
-            ch = alphabet[random() % sizeof alphabet];
+            ch = alphabet[random() % letters];
         const std::size_t from = random() % (text.size() + 1);
         std::vector<std::size_t> all;
         for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
@@ -115,6 +118,50 @@ TEST(Find, AgreesWithAPlainSearchOnRandomText)
             previous = all.back();
         ASSERT_EQ(findNext(text, needle, from, page), next) << "round " << round;
         ASSERT_EQ(findPrevious(text, needle, from, page), previous) << "round " << round;
+        // The same a few bytes at a time, as a window searches a long text.
+        for (const bool forward : {true, false}) {
+            TextSearch search(text, needle, from, forward, page);
+            const std::size_t block = 1 + random() % 20;
+            while (!search.step(block)) {}
+            ASSERT_EQ(search.found(), forward ? next : previous)
+                << "round " << round << ", blocks of " << block;
+        }
+    }
+}
+
+// Texts and needles where comparing the needle at every place costs its length each time.
+TEST(Find, FindsInRepetitiveTextAcrossBlocks)
+{
+    const std::string as(100'000, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string needle;
+        std::size_t found;
+    } cases[] = {
+        {"a run, a word that ends otherwise", as, std::string(1000, 'a') + "b", npos},
+        {"a run, a word that starts otherwise", as, "b" + std::string(1000, 'a'), npos},
+        {"the word at the end", as + "B", std::string(999, 'A') + "b", as.size() - 999},
+        {"periodic word", std::string(50'000, 'a') + "ab" + std::string(50'000, 'a'), "aabaa",
+         49'999},
+        {"periodic text",
+         [] {
+             std::string text;
+             for (int i = 0; i < 20'000; ++i)
+                 text += "abab";
+             return text + "abac";
+         }(),
+         "ababac", 79'998},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(findNext(c.text, c.needle, 0, dos), c.found);
+        EXPECT_EQ(findPrevious(c.text, c.needle, 0, dos), c.found);
+        for (const bool forward : {true, false}) {
+            TextSearch search(c.text, c.needle, forward ? 0 : c.text.size(), forward, dos);
+            while (!search.step(4096)) {}
+            EXPECT_EQ(search.found(), c.found);
+        }
     }
 }
 
@@ -124,10 +171,10 @@ TEST(Find, FindsAWordAtTheEndOf100MiB)
     for (std::size_t at = 0; at < text.size(); at += 80)
         text.replace(at, 12, "\r\ngreetings ");
     const std::string_view word = "Ostrane\x82";
-    EXPECT_EQ(findNext(text, word, 0, CodePage::Cp437), npos);
+    EXPECT_EQ(findNext(text, word, 0, dos), npos);
     text.replace(text.size() - 10, word.size(), "OSTRANE\x90");
-    EXPECT_EQ(findNext(text, word, 0, CodePage::Cp437), text.size() - 10);
-    EXPECT_EQ(findPrevious(text, word, 0, CodePage::Cp437), text.size() - 10);
+    EXPECT_EQ(findNext(text, word, 0, dos), text.size() - 10);
+    EXPECT_EQ(findPrevious(text, word, 0, dos), text.size() - 10);
 }
 
 } // namespace

@@ -326,40 +326,48 @@ TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
         return path;
     };
     using Blocker = std::function<std::string(const PrivateDesktop&)>;
+    using Named = Blocker;
     const struct {
         const char* name;
         Blocker block;
         const char* searchPath; // PATH while it closes, when set
-        int written; // how many of icon, entry, MIME package, mimeapps.list are there after
+        int written;  // how many of icon, entry, MIME package, mimeapps.list are there after
+        Named failed; // what the message names
     } cases[] = {
         {"icon folder", [&](const PrivateDesktop& d) { return fileAt(d.data + "/icons"); }, nullptr,
-         0},
+         0, [](const PrivateDesktop& d) { return d.icon; }},
         {"applications folder",
-         [&](const PrivateDesktop& d) { return fileAt(d.data + "/applications"); }, nullptr, 1},
+         [&](const PrivateDesktop& d) { return fileAt(d.data + "/applications"); }, nullptr, 1,
+         [](const PrivateDesktop& d) { return d.entry; }},
         {"MIME folder", [&](const PrivateDesktop& d) { return fileAt(d.data + "/mime"); }, nullptr,
-         2},
+         2, [](const PrivateDesktop& d) { return d.package; }},
         {"MIME database", [&](const PrivateDesktop& d) { return fileAt(d.data + "/mime/text"); },
-         nullptr, 3},
+         nullptr, 3,
+         [](const PrivateDesktop& d) { return "update-mime-database " + d.data + "/mime"; }},
         {"cache of entries by type",
          [&](const PrivateDesktop& d) {
              return fileAt(d.data + "/applications/mimeinfo.cache/in the way");
          },
-         nullptr, 3},
+         nullptr, 3,
+         [](const PrivateDesktop& d) {
+             return "update-desktop-database " + d.data + "/applications";
+         }},
         {"update-mime-database missing", [](const PrivateDesktop&) { return std::string(); },
-         "/nonexistent", 3},
+         "/nonexistent", 3,
+         [](const PrivateDesktop& d) { return "update-mime-database " + d.data + "/mime"; }},
         {"mimeapps.list a folder",
          [](const PrivateDesktop& d) {
              std::filesystem::create_directories(d.list);
              return d.list;
          },
-         nullptr, 3},
+         nullptr, 3, [](const PrivateDesktop& d) { return d.list; }},
         {"mimeapps.list a pipe",
          [](const PrivateDesktop& d) {
              std::filesystem::create_directories(d.config);
              EXPECT_EQ(::mkfifo(d.list.c_str(), 0600), 0);
              return d.list;
          },
-         nullptr, 3},
+         nullptr, 3, [](const PrivateDesktop& d) { return d.list; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,8 +382,9 @@ TEST_F(RegistrationTest, ARefusedWriteStopsTheCloseAndKeepsWhatWasWrittenBefore)
         TForm1 form("");
         showActive(form);
         EXPECT_FALSE(form.close());
-        EXPECT_EQ(boxes,
-                  QStringList{QString::fromUtf8("Echec à la définition des données pour ''")});
+        // The box lets long paths wrap at their slashes.
+        EXPECT_EQ(boxes.join('\n').remove(QChar(0x200B)).toStdString(),
+                  "Echec à la définition des données pour '" + c.failed(row) + "'");
         EXPECT_TRUE(form.isVisible());
 
         const std::string files[] = {row.icon, row.entry, row.package, row.list};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -159,6 +160,12 @@ TEST(Render, FailsWithOneLineNamingTheFileAndWritesNothing)
     const TempDir dir;
     const std::string art = dir.write("art.nfo", "\xDB\xDB");
     const std::string wide = dir.write("wide.nfo", "a\n" + std::string(125'001, '\xDB'));
+    const std::string tall = dir.write("tall.nfo", std::string(62'501, '\n'));
+    // 700 lines of 12,504 columns: each side well within PNG's, the whole too large.
+    std::string tabLines;
+    for (int line = 0; line < 700; ++line)
+        tabLines += std::string(1563, '\t') + "\n";
+    const std::string tabs = dir.write("tabs.nfo", tabLines);
     const std::string notAFolder = dir.write("file", "");
     const std::string output = dir.path("out.png");
     const struct {
@@ -175,11 +182,25 @@ TEST(Render, FailsWithOneLineNamingTheFileAndWritesNothing)
         {"unwritable output",
          {q(art), q(notAFolder + "/out.png")},
          "Impossible d'écrire le fichier " + q(notAFolder + "/out.png")},
+        // Fewer lines would not make it narrower: no word of --lines.
         {"too wide for PNG",
          {q(wide), q(output)},
          "L'image de " + q(wide)
-             + " ferait 1000008 × 32 pixels, et un PNG en a au plus 1000000 de côté : --lines N "
+             + " ferait 1000008 × 32 pixels, et un PNG en a au plus 1000000 de côté"},
+        {"too tall for PNG",
+         {q(tall), q(output)},
+         "L'image de " + q(tall)
+             + " ferait 640 × 1000016 pixels, et un PNG en a au plus 1000000 de côté : --lines N "
                "n'en dessine que les N premières lignes"},
+        {"too many pixels",
+         {q(tabs), q(output)},
+         "L'image de " + q(tabs)
+             + " ferait 100032 × 11200 pixels, et ostrane-render en dessine au plus 1073741824 : "
+               "--lines N n'en dessine que les N premières lignes"},
+        {"text with picture options",
+         {"--text", "--white", q(art), q(output)},
+         "--text écrit tout le texte : --white, --scale, --lines et --thumbnail ne vont pas avec "
+         "(ostrane-render --help pour l'aide)"},
         {"unknown option",
          {"--colour", q(art), q(output)},
          "Option inconnue : « --colour » (ostrane-render --help pour l'aide)"},
@@ -205,7 +226,115 @@ TEST(Render, FailsWithOneLineNamingTheFileAndWritesNothing)
     dir.write("out.png", "older");
     EXPECT_EQ(render({q(wide), q(output)}).status, 1);
     EXPECT_EQ(readBytes(output), "older");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 6);
+}
+
+// However the output's name leads to the file read, the file is left as it was.
+TEST(Render, RefusesToWriteOverItsInput)
+{
+    const TempDir dir;
+    const std::string input = dir.write("in.nfo", "\xDB art");
+    std::filesystem::create_symlink("in.nfo", dir.path("link.png"));
+    std::filesystem::create_hard_link(input, dir.path("hard.png"));
+    std::filesystem::create_symlink("in.nfo", dir.path("link.nfo"));
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::string output;
+    } cases[] = {
+        {"the same name", {q(input), q(input)}, input},
+        {"another spelling", {q(input), q(dir.path("./in.nfo"))}, dir.path("./in.nfo")},
+        {"a link to the input", {q(input), q(dir.path("link.png"))}, dir.path("link.png")},
+        {"a hard link", {q(input), q(dir.path("hard.png"))}, dir.path("hard.png")},
+        {"input through a link", {q(dir.path("link.nfo")), q(input)}, input},
+        {"thumbnail", {"--thumbnail", "128", q(input), q(input)}, input},
+        {"text", {"--text", q(input), q(input)}, input},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = render(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  "ostrane-render: Impossible d'écrire le fichier " + c.output
+                      + " : c'est le fichier lu, "
+                      + c.arguments[c.arguments.size() - 2].toStdString() + ", qui serait perdu\n");
+        EXPECT_EQ(readBytes(input), "\xDB art");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.png")));
+}
+
+// An output that is a symbolic link is replaced by the new file; the file it led to, which may
+// be anyone's, stays as it was.
+TEST(Render, ReplacesALinkAtTheOutputNotWhatItLeadsTo)
+{
+    const TempDir dir;
+    const std::string input = dir.write("in.nfo", "abc\r\n");
+    const std::string target = dir.write("target", "someone's file");
+    for (const char* option : {"--white", "--text"}) {
+        SCOPED_TRACE(option);
+        const std::string output = dir.path("out");
+        std::filesystem::remove(output);
+        std::filesystem::create_symlink("target", output);
+        const Outcome run = render({option, q(input), q(output)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(std::filesystem::is_symlink(output));
+        EXPECT_EQ(readBytes(target), "someone's file");
+    }
+    EXPECT_EQ(readBytes(dir.path("out")), "abc\n");
+}
+
+// What the view shows, as a paste of all of it gives it: UTF-8 with LF line ends, to a file or
+// to standard output.
+TEST(Render, TextIsWhatTheViewShowsInUtf8)
+{
+    const TempDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"empty file", "", ""},
+        {"art and accents", "\xC9\xCD\xBB caf\x82\r\n\xDB\xB0\t\x01", "╔═╗ café\n█░\t☺"},
+        {"line ends", "a\rb\nc\r\n", "a\nb\nc\n"},
+        {"typed on Windows",
+         "You\x92ll \x93see\x94 \x96 Gr\xF6\xDF"
+         "e",
+         "You’ll “see” – Größe"},
+        {"an apostrophe in art", "\xDB\xDB\xDB\xDB isn\x92t \xDB\x92\xDB\xDB", "████ isn’t █Æ██"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = dir.write("in.nfo", c.bytes);
+        const std::string output = dir.path("out.txt");
+        const Outcome toFile = render({"--text", q(input), q(output)});
+        ASSERT_EQ(toFile.status, 0) << toFile.err;
+        EXPECT_EQ(readBytes(output), c.text);
+        const Outcome toStandardOutput = render({"--text", q(input), "-"});
+        ASSERT_EQ(toStandardOutput.status, 0) << toStandardOutput.err;
+        EXPECT_EQ(toStandardOutput.out, c.text);
+        EXPECT_EQ(toStandardOutput.err, "");
+    }
+    const Outcome missing = render({"--text", q(dir.path("missing.nfo")), "-"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err,
+              "ostrane-render: Impossible d'ouvrir le fichier " + dir.path("missing.nfo") + "\n");
+}
+
+// Thumbnail services such as tumbler open the output file before they run the thumbnailer, and
+// read the picture through that handle: the picture must be in the file they hold.
+TEST(Render, ThumbnailIsReadableThroughAHandleOpenedBefore)
+{
+    const TempDir dir;
+    const std::string input = dir.write("in.nfo", std::string(80, '\xDB'));
+    const std::string output = dir.write("thumbnail.png", "");
+    QFile held(q(output));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    const Outcome run = render({"--thumbnail", "128", q(input), q(output)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(held.readAll(), "png"));
+    EXPECT_EQ(picture.size(), QSize(128, 3));
 }
 
 TEST(Render, AnswersHelpAndVersion)

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ostrane {
 
@@ -20,44 +21,60 @@ namespace {
 
 void writeInto(const std::string& folder, const std::string& name, std::string_view bytes)
 {
-    if (!makeFolders(folder) || !writeFileAtomically(folder + "/" + name, bytes))
-        throw cannotSetData("");
+    const std::string file = folder + "/" + name;
+    if (!makeFolders(folder) || !writeFileAtomically(file, bytes))
+        throw cannotSetData(file);
+}
+
+void run(const std::vector<std::string>& command)
+{
+    if (!runProgram(command))
+        throw cannotSetData(command.front() + " " + command.back());
 }
 
 } // namespace
 
 void writeFileTypeRegistration(const FileTypeRegistration& registration)
 {
+    const std::string id = kDesktopId;
     const std::string data = userDataFolder();
     const std::string config = userConfigFolder();
-    if (registration.executable.empty() || data.empty() || config.empty())
-        throw cannotSetData("");
-    const std::string id = kDesktopId;
+    if (data.empty() || config.empty())
+        throw cannotSetData(data.empty() ? "$XDG_DATA_HOME" : "$XDG_CONFIG_HOME");
+    if (registration.executable.empty())
+        throw cannotSetData(id + ".desktop");
+
+    // Copies closing together take turns, from the icon to the refreshes: two compilers of the
+    // MIME database at work on one folder make each other fail, and so do two makers of the
+    // launch link.
+    if (!makeFolders(data))
+        throw cannotSetData(data);
+    const FolderLock turn(data + "/" + id); // on the data folder
 
     // The icon before the entry that names it; the entry and the file type before the default
     // that points to them.
     writeInto(data + "/icons/hicolor/32x32/apps", id + ".png", registration.icon);
-    const std::string program = launchPath(registration.executable, data + "/ostrane/ostrane");
+    const std::string link = data + "/ostrane/ostrane";
+    const std::string program = launchPath(registration.executable, link);
     if (program.empty())
-        throw cannotSetData("");
+        throw cannotSetData(link);
     writeInto(data + "/applications", id + ".desktop", desktopEntry(program));
     writeInto(data + "/mime/packages", id + ".xml", registration.mimePackage);
     // The globs take effect only once the database is compiled again, and the programs offered
     // for a type ("Open with") once the entries' cache is.
-    if (!runProgram({"update-mime-database", data + "/mime"})
-        || !runProgram({"update-desktop-database", "-q", data + "/applications"}))
-        throw cannotSetData("");
+    run({"update-mime-database", data + "/mime"});
+    run({"update-desktop-database", "-q", data + "/applications"});
 
     const std::string list = config + "/mimeapps.list";
     if (!makeFolders(config))
-        throw cannotSetData("");
+        throw cannotSetData(config);
     const FolderLock lock(list);
     // A list that is there but cannot be read whole is never replaced by one that lost its lines.
     const std::optional<std::string> before = readWholeFile(list);
     if (!before
         || !writeFileAtomically(list,
                                 withDefaultApplication(*before, kNfoMimeType, id + ".desktop")))
-        throw cannotSetData("");
+        throw cannotSetData(list);
 }
 
 } // namespace ostrane

@@ -19,8 +19,9 @@ struct FileTypeRegistration {
 // application in $XDG_CONFIG_HOME/mimeapps.list. Every file is replaced atomically, in an order
 // where stopping part-way never leaves a reference to something not yet written.
 //
-// Fails with "Echec à la définition des données pour ''" at the first step that cannot be done;
-// what was written before stays, nothing after it is written.
+// Copies of the program writing it at the same time take turns. Fails with "Echec à la
+// définition des données pour '%s'", naming the file, folder or refresh that could not be done,
+// at the first such step; what was written before stays, nothing after it is written.
 void writeFileTypeRegistration(const FileTypeRegistration& registration);
 
 } // namespace ostrane

@@ -71,13 +71,18 @@ bool writeFileAtomically(const std::string& file, std::string_view bytes)
     // A file that is a symbolic link (as dotfile managers make them) stays one: the file it
     // points to is the one replaced.
     const std::string path = linkedFile(file);
-    if (path.empty())
-        return false;
+    return !path.empty() && replaceFileAtomically(path, bytes);
+}
+
+bool replaceFileAtomically(const std::string& path, std::string_view bytes)
+{
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     // An existing file keeps its permissions; a new one is readable by all, as editors make them.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+        ? (old.st_mode & 07777)
+        : 0644;
 
     // The new content goes into a file with no name until it is whole, so that a program killed
     // meanwhile leaves nothing behind; it gets a name only to be renamed at once. Where the file

@@ -16,6 +16,9 @@ bool makeFolders(const std::string& folder);
 // by a program killed while it writes, but for the instant between naming and renaming. When
 // `path` is a symbolic link, the file it leads to is replaced and the link kept.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
+// The same for `path` itself: a symbolic link there is replaced by the new file, and what it
+// led to stays as it was.
+bool replaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // Makes `path` a symbolic link to `target`, replacing what was there in one step (a link or a
 // file, not a folder). True when it is done, or the link already pointed there.

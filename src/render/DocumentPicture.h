@@ -12,6 +12,9 @@ namespace ostrane {
 // The largest side of a picture, in pixels: what libpng, behind Qt's PNG writer and most
 // readers, accepts by default.
 constexpr std::uint64_t kMaxPictureSide = 1'000'000;
+// The most pixels of a picture: 128 MiB at one bit a pixel, which PNG readers then unpack to
+// 4 GiB of colours. 80 columns fit 100,000 lines at scale 1, 6,500 at scale 4.
+constexpr std::uint64_t kMaxPictureArea = std::uint64_t{1} << 30;
 
 // What a picture of a document shows: its first `lines` lines and first `columns` columns, each
 // font pixel `scale` pixels square (the view's zoom), white on black or black on white.
@@ -33,8 +36,8 @@ std::size_t fileLines(const Document& document);
 std::uint64_t widestLine(const Document& document, std::size_t lines);
 
 // `frame` of `document` as the view draws it at that zoom and a device-pixel ratio of 1, in two
-// colours, one bit a pixel. Its sides must be at most kMaxPictureSide; memory that cannot be had
-// is std::bad_alloc.
+// colours, one bit a pixel. Its sides must be at most kMaxPictureSide, its area at most
+// kMaxPictureArea; memory that cannot be had is std::bad_alloc.
 QImage drawPicture(const Document& document, const PictureFrame& frame);
 
 } // namespace ostrane

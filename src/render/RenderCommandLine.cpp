@@ -8,6 +8,7 @@ namespace ostrane {
 
 const char* const kRenderUsage =
     "Usage : ostrane-render [OPTION...] FICHIER IMAGE.png\n"
+    "        ostrane-render --text FICHIER TEXTE.txt\n"
     "Dessine un fichier en page de code 437 (.nfo, .diz) comme Ostrane le montre, dans une\n"
     "image PNG : chaque ligne, 8 × 16 pixels par caractère, au moins 80 colonnes, blanc sur\n"
     "noir.\n"
@@ -18,10 +19,14 @@ const char* const kRenderUsage =
     "  --thumbnail TAILLE\n"
     "                    une vignette : le haut du fichier (80 colonnes, 50 lignes au plus),\n"
     "                    réduit pour que son plus grand côté fasse TAILLE pixels (16 à 1024)\n"
+    "  --text            le texte que montre Ostrane, en UTF-8 avec des fins de ligne LF,\n"
+    "                    au lieu d'une image ; - comme TEXTE.txt l'écrit sur la sortie standard\n"
     "  --help            affiche cette aide\n"
     "  --version         affiche la version\n"
     "\n"
-    "L'image est écrite d'un coup : en cas d'erreur, aucune image partielle ne reste.\n"
+    "L'image est écrite d'un coup : en cas d'erreur, aucune image partielle ne reste. Un lien\n"
+    "symbolique à la place de l'image est remplacé, et ce vers quoi il menait reste tel quel.\n"
+    "Une vignette est écrite dans le fichier donné lui-même.\n"
     "Code de sortie : 0 si l'image est écrite, 1 sinon.\n";
 
 namespace {
@@ -47,7 +52,7 @@ RenderCommand parseRenderCommandLine(const std::vector<std::string>& arguments)
 {
     RenderCommand command;
     std::vector<std::string> files;
-    bool scaled = false;
+    bool scaled = false, drawn = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i];
         if (argument == "--") {
@@ -83,6 +88,11 @@ RenderCommand parseRenderCommandLine(const std::vector<std::string>& arguments)
             command.action = RenderCommand::Action::Version;
             return command;
         }
+        if (argument == "--text" && !hasValue) {
+            command.text = true;
+            continue;
+        }
+        drawn = true;
         if (argument == "--white" && !hasValue) {
             command.white = true;
         } else if (argument == "--scale") {
@@ -99,6 +109,9 @@ RenderCommand parseRenderCommandLine(const std::vector<std::string>& arguments)
     if (scaled && command.thumbnail != 0)
         throw usageError("Une vignette se dessine à l'échelle 1 : --scale et --thumbnail ne vont "
                          "pas ensemble");
+    if (command.text && drawn)
+        throw usageError("--text écrit tout le texte : --white, --scale, --lines et --thumbnail "
+                         "ne vont pas avec");
     if (files.size() != 2)
         throw usageError(files.size() < 2 ? "Il faut un fichier à dessiner et l'image à écrire"
                                           : "Trop de fichiers : un fichier et une image");

@@ -16,6 +16,7 @@ struct RenderCommand {
     int scale = 1;
     int thumbnail = 0;     // the thumbnail's longer side; 0 for the whole picture
     std::size_t lines = 0; // the most lines shown; 0 for every line
+    bool text = false;     // the text as UTF-8 instead of a picture; output "-" is standard output
 };
 
 // Reads ostrane-render's arguments (without the program's name). A mistake in them is a Failure

@@ -2,10 +2,12 @@
 #include "files/AtomicFile.h"
 #include "files/FileFailures.h"
 #include "files/ReadDocument.h"
+#include "files/WriteInPlace.h"
 #include "render/DocumentPicture.h"
 #include "render/PngFile.h"
 #include "render/RenderCommandLine.h"
 #include "render/Thumbnail.h"
+#include "text/CodePage.h"
 #include "text/Failure.h"
 
 #include <QFileInfo>
@@ -25,6 +27,35 @@ constexpr std::size_t kThumbnailBytes = std::size_t{64} << 10;
 std::string size(std::uint64_t width, std::uint64_t height)
 {
     return std::to_string(width) + " × " + std::to_string(height) + " pixels";
+}
+
+// Writing the output would destroy the input: the same file, whatever names or links lead to it.
+void refuseToOverwriteInput(const RenderCommand& command)
+{
+    struct stat input {
+    }, output{};
+    if (::stat(command.input.c_str(), &input) == 0 && ::stat(command.output.c_str(), &output) == 0
+        && input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+        throw Failure("Impossible d'écrire le fichier " + command.output
+                      + " : c'est le fichier lu, " + command.input + ", qui serait perdu");
+}
+
+void checkPictureSize(const RenderCommand& command, const PictureFrame& frame)
+{
+    const std::uint64_t width = frame.width(), height = frame.height();
+    std::string excess;
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        excess = "un PNG en a au plus " + std::to_string(kMaxPictureSide) + " de côté";
+    else if (width * height > kMaxPictureArea)
+        excess = "ostrane-render en dessine au plus " + std::to_string(kMaxPictureArea);
+    else
+        return;
+    std::string message = "L'image de " + command.input + " ferait " + size(width, height) + ", et "
+        + excess;
+    // Fewer lines help unless the lines are too wide (a line of the widest fits the area).
+    if (width <= kMaxPictureSide)
+        message += " : --lines N n'en dessine que les N premières lignes";
+    throw Failure(message);
 }
 
 Document read(const RenderCommand& command)
@@ -72,11 +103,7 @@ void render(const RenderCommand& command)
         frame.columns = std::max<std::uint64_t>(kThumbnailColumns,
                                                 widestLine(document, frame.lines));
     }
-    if (frame.width() > kMaxPictureSide || frame.height() > kMaxPictureSide)
-        throw Failure("L'image de " + command.input + " ferait "
-                      + size(frame.width(), frame.height()) + ", et un PNG en a au plus "
-                      + std::to_string(kMaxPictureSide)
-                      + " de côté : --lines N n'en dessine que les N premières lignes");
+    checkPictureSize(command, frame);
     QByteArray png;
     try {
         const QImage picture = drawPicture(document, frame);
@@ -88,8 +115,29 @@ void render(const RenderCommand& command)
                       + size(frame.width(), frame.height())
                       + ") : --lines N n'en dessine que les N premières lignes");
     }
-    if (!writeFileAtomically(command.output, std::string_view(png.constData(), png.size())))
+    const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+    // A thumbnail service may open the file before it runs this program and read the picture
+    // through that handle: the file given must get the bytes, not a new one renamed over it.
+    // A picture replaces a link at its place rather than what the link leads to.
+    if (!(command.thumbnail != 0 ? writeFileInPlace(command.output, bytes)
+                                 : replaceFileAtomically(command.output, bytes)))
         throw Failure("Impossible d'écrire le fichier " + command.output);
+}
+
+// What the view shows, as the clipboard has it: UTF-8 with LF line ends.
+void writeText(const RenderCommand& command)
+{
+    const Document document = read(command);
+    std::string utf8(utf8Size(document.text(), document.codePage()), '\0');
+    toUtf8(document.text(), document.codePage(), utf8.data());
+    if (command.output == "-") {
+        std::cout.write(utf8.data(), static_cast<std::streamsize>(utf8.size())).flush();
+        if (!std::cout)
+            throw Failure("Impossible d'écrire le texte de " + command.input
+                          + " sur la sortie standard");
+    } else if (!replaceFileAtomically(command.output, utf8)) {
+        throw Failure("Impossible d'écrire le fichier " + command.output);
+    }
 }
 
 } // namespace
@@ -104,7 +152,10 @@ int main(int argc, char* argv[])
         case RenderCommand::Action::Version:
             std::cout << "ostrane-render (" << kApplicationTitle << ") " << kShortVersion << '\n';
             break;
-        case RenderCommand::Action::Render: render(command); break;
+        case RenderCommand::Action::Render:
+            refuseToOverwriteInput(command);
+            command.text ? writeText(command) : render(command);
+            break;
         }
         return 0;
     } catch (const Failure& failure) {

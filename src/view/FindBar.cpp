@@ -5,6 +5,7 @@
 #include "text/Find.h"
 #include "view/TextView.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -13,6 +14,11 @@
 namespace ostrane {
 
 namespace {
+
+// A search reads its text a block at a time, and gives the window back after a slice of time,
+// so that typing, scrolling and painting go on while it runs through a long text.
+constexpr std::size_t kSearchBlock = std::size_t{1} << 20;
+constexpr qint64 kSearchSliceMs = 15;
 
 // The bytes of view text in `page` that show what was typed; false when a character has none,
 // in either case.
@@ -34,8 +40,14 @@ bool toViewBytes(const QString& typed, CodePage page, std::string& bytes)
 
 } // namespace
 
-FindBar::FindBar(TextView* view) : QLineEdit(view), view_(view), port_(view->viewport())
+FindBar::FindBar(TextView* view)
+    : QLineEdit(view),
+      view_(view),
+      port_(view->viewport()),
+      searchLater_(new QTimer(this))
 {
+    searchLater_->setSingleShot(true);
+    connect(searchLater_, &QTimer::timeout, this, [this] { runHandler([this] { searchOn(); }); });
     setPlaceholderText(QStringLiteral("Rechercher"));
     hide();
     // The viewport's size is final once it is resized itself, after the view's.
@@ -43,6 +55,8 @@ FindBar::FindBar(TextView* view) : QLineEdit(view), view_(view), port_(view->vie
     connect(this, &QLineEdit::textEdited, this, [this] { find(view_->topLeftOffset(), true); });
     connect(this, &QLineEdit::returnPressed, this, &FindBar::findNext);
 }
+
+FindBar::~FindBar() = default;
 
 void FindBar::open()
 {
@@ -73,20 +87,43 @@ void FindBar::find(std::size_t from, bool forward)
 
 void FindBar::findFrom(std::size_t from, bool forward)
 {
+    stopSearch();
     std::string needle;
     if (text().isEmpty()) {
         setNotFound(false);
         return;
     }
-    const Document& document = view_->document();
-    const CodePage page = document.codePage();
-    std::size_t found = std::string_view::npos;
-    if (toViewBytes(this->text(), page, needle))
-        found = forward ? ostrane::findNext(document.text(), needle, from, page)
-                        : ostrane::findPrevious(document.text(), needle, from, page);
+    const CodePage page = view_->document().codePage();
+    if (!toViewBytes(text(), page, needle)) {
+        setNotFound(true);
+        return;
+    }
+    search_ = std::make_unique<TextSearch>(view_->document().text(), needle, from, forward, page);
+    searched_ = needle.size();
+    searchOn();
+}
+
+void FindBar::searchOn()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!search_->step(kSearchBlock)) {
+        if (slice.elapsed() >= kSearchSliceMs) {
+            searchLater_->start(0);
+            return;
+        }
+    }
+    const std::size_t found = search_->found();
+    search_.reset();
     setNotFound(found == std::string_view::npos);
     if (!notFound_)
-        view_->showFound(found, found + needle.size());
+        view_->showFound(found, found + searched_);
+}
+
+void FindBar::stopSearch()
+{
+    searchLater_->stop();
+    search_.reset();
 }
 
 void FindBar::setNotFound(bool notFound)
@@ -106,6 +143,7 @@ void FindBar::keyPressEvent(QKeyEvent* event)
 void FindBar::onKeyPress(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
+        stopSearch();
         hide();
         view_->setFocus(Qt::OtherFocusReason);
         return;

@@ -130,6 +130,9 @@ bool TextView::setDocument(Document document)
 {
     if (document.text() == document_->text() && document.codePage() == document_->codePage())
         return false;
+    // A search still going on reads the text being replaced.
+    if (findBar_)
+        findBar_->stopSearch();
     document_ = std::make_shared<const Document>(std::move(document));
     anchor_ = cursor_ = 0;
     hovered_.reset();
