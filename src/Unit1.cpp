@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AccessibleRoles.h"
 #include "AppInfo.h"
 #include "Resource.h"
 #include "Unit2.h"
@@ -10,11 +11,13 @@
 #include "report/ErrorBox.h"
 #include "store/Registry.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -37,6 +40,13 @@ TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setAcceptDrops(true);
+    // Qt calls the factory only to describe an object, which nothing asks while no assistive
+    // technology listens.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(windowsAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
@@ -64,6 +74,8 @@ TForm1::TForm1(std::string firstArgument, HeadStart* headStart)
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(at)); });
+    // The keys reach the view from the first moment the window is active.
+    Memo1->setFocus();
 }
 
 TForm1::~TForm1() = default;
@@ -91,8 +103,13 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        runPendingActivation();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // Disabled while the about box was open, the window lost its focus widget: the view takes
+    // the keys again.
+    if (!focusWidget())
+        Memo1->setFocus(Qt::ActiveWindowFocusReason);
+    runPendingActivation();
 }
 
 void TForm1::runPendingActivation()
@@ -132,8 +149,15 @@ void TForm1::Button1Click()
 
 void TForm1::openFile(const std::string& path)
 {
-    Memo1->setDocument(readDocument(path));
+    showFile(readDocument(path), path);
     currentFile_ = path;
+}
+
+void TForm1::showFile(Document document, const std::string& path)
+{
+    Memo1->setDocument(std::move(document));
+    // The view is named after the file it shows; the caption stays the program's.
+    Memo1->setAccessibleName(QFileInfo(QFile::decodeName(path.c_str())).fileName());
 }
 
 namespace {
@@ -200,9 +224,9 @@ void TForm1::FormActivate()
     if (currentFile_.empty())
         return;
     if (headStart && headStart->holdsDocument())
-        Memo1->setDocument(headStart->takeDocument());
+        showFile(headStart->takeDocument(), currentFile_);
     else
-        Memo1->setDocument(readDocument(currentFile_));
+        showFile(readDocument(currentFile_), currentFile_);
 }
 
 void TForm1::Apropos1Click()

@@ -73,6 +73,8 @@ private:
     // Loads the file at `path` into the view; once it is shown, it is the file the activation
     // reads again. The view keeps its text when it cannot be read.
     void openFile(const std::string& path);
+    // Shows `document`, read from the file at `path`.
+    void showFile(Document document, const std::string& path);
     void runPendingActivation();
     void takeFocusBack();
     void readScheme();

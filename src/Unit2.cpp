@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QUrl>
 #include <QWindow>
 
@@ -34,12 +36,14 @@ QFont formFont(int pixelSize, bool bold = false)
     return font;
 }
 
-QLabel* addLabel(QWidget* form, const QRect& geometry, const char* text = "")
+// The label is in `label` before it gets its text: a screen reader may ask what it is as the
+// text is set, and the address is told by being Label2.
+void addLabel(QWidget* form, QLabel*& label, const QRect& geometry, const char* text)
 {
-    auto* label = new QLabel(QString::fromUtf8(text), form);
+    label = new QLabel(form);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+    label->setText(QString::fromUtf8(text));
 }
 
 // The labels have fixed sizes, measured for "MS Sans Serif"; the wider font that stands in for
@@ -99,20 +103,21 @@ Tform2::Tform2(QWidget& Form1) : Form1_(Form1)
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel1->setGeometry(8, 8, 297, 169);
 
-    Label1 = addLabel(this, {64, 16, 186, 29},
-                      (std::string(kApplicationTitle) + ' ' + kShortVersion).c_str());
+    addLabel(this, Label1, {64, 16, 186, 29},
+             (std::string(kApplicationTitle) + ' ' + kShortVersion).c_str());
     Label1->setFont(formFont(24, true));
 
     Image1 = new Picture(badge(), this);
     Image1->setGeometry(96, 128, 114, 41);
+    Image1->setAccessibleName(QStringLiteral("Badge d'Ostrane"));
 
-    Label4 = addLabel(this, {16, 56, 281, 57},
-                      "Ce programme est gratuit : vous pouvez le copier et le partager librement.");
+    addLabel(this, Label4, {16, 56, 281, 57},
+             "Ce programme est gratuit : vous pouvez le copier et le partager librement.");
     Label4->setWordWrap(true);
 
-    Label5 = addLabel(this, {16, 112, 81, 13}, "Fait par Korrin :");
+    addLabel(this, Label5, {16, 112, 81, 13}, "Fait par Korrin :");
 
-    Label2 = addLabel(this, {96, 112, 126, 13}, kContactAddress);
+    addLabel(this, Label2, {96, 112, 126, 13}, kContactAddress);
     QFont link = formFont(11);
     link.setUnderline(true);
     Label2->setFont(link);
@@ -120,6 +125,8 @@ Tform2::Tform2(QWidget& Form1) : Form1_(Form1)
     blue.setColor(QPalette::WindowText, Qt::blue);
     Label2->setPalette(blue);
     Label2->setCursor(Qt::PointingHandCursor);
+    // Tab reaches the address, after the button, and Enter opens it.
+    Label2->setFocusPolicy(Qt::TabFocus);
     Label2->installEventFilter(this);
 
     for (QLabel* label : {Label1, Label4, Label5, Label2})
@@ -129,6 +136,9 @@ Tform2::Tform2(QWidget& Form1) : Form1_(Form1)
     OKBtn->setGeometry(80, 184, 153, 33);
     OKBtn->setFont(formFont(13, true));
     OKBtn->setDefault(true);
+    setTabOrder(OKBtn, Label2);
+    // A screen reader says the name and version as the box opens.
+    setAccessibleDescription(Label1->text());
     connect(OKBtn, &QPushButton::clicked, this, [this] { runHandler([this] { OKBtnClick(); }); });
 }
 
@@ -162,22 +172,50 @@ void Tform2::showEvent(QShowEvent* event)
     // keep the program running once the main window has closed.
     if (windowHandle() && Form1_.windowHandle())
         windowHandle()->setTransientParent(Form1_.windowHandle());
-    // Centred on the screen every time it is shown.
+    // Centred on the screen every time it is shown, with the focus on the button, which Enter
+    // presses.
     if (!event->spontaneous()) {
         if (const QScreen* screen = Form1_.screen())
             centreByFrame(*this, screen->geometry());
+        OKBtn->setFocus();
     }
     QDialog::showEvent(event);
 }
 
 bool Tform2::eventFilter(QObject* watched, QEvent* event)
 {
-    // The address is a label that acts as a link: a left click on it, released over it.
-    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched != Label2)
+        return QDialog::eventFilter(watched, event);
+    // The address is a label that acts as a link: a left click on it, released over it, or
+    // Enter or Space while it has the focus.
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();
         if (mouse->button() == Qt::LeftButton && Label2->rect().contains(at))
             runHandler([this] { Label2Click(); });
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            runHandler([this] { Label2Click(); });
+            return true;
+        }
+        break;
+    }
+    case QEvent::Paint:
+        // The label paints itself, then the focus frame around it while it has the focus.
+        if (Label2->hasFocus()) {
+            static_cast<QObject*>(Label2)->event(event);
+            QStylePainter painter(Label2);
+            QStyleOptionFocusRect frame;
+            frame.initFrom(Label2);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+            return true;
+        }
+        break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
@@ -76,6 +77,8 @@ TEST(ErrorBox, AFailingHandlerIsReportedInOneBoxAndTheProgramGoesOn)
 // What the box that opens while `act` runs says; its OK button is clicked.
 struct BoxSeen {
     QString text;
+    // Every name, description and value a screen reader finds in the box.
+    QStringList accessibleTexts;
     int labelNeeds = 0; // the narrowest the label can be, in pixels
     int boxWidth = 0;
 };
@@ -91,6 +94,14 @@ BoxSeen boxShownBy(const std::function<void()>& act)
         ASSERT_NE(label, nullptr);
         seen.labelNeeds = label->minimumSizeHint().width();
         seen.boxWidth = box->width();
+        const std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* at) {
+            for (const QAccessible::Text kind :
+                 {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+                seen.accessibleTexts += at->text(kind);
+            for (int i = 0; i < at->childCount(); ++i)
+                collect(at->child(i));
+        };
+        collect(QAccessible::queryAccessibleInterface(box));
         box->button(QMessageBox::Ok)->click();
     });
     act();
@@ -109,6 +120,10 @@ TEST(ErrorBox, AVeryLongPathWrapsWithinTheBox)
     QString text = seen.text;
     text.remove(QChar(0x200B));
     EXPECT_EQ(text.toStdString(), "Impossible d'ouvrir le fichier " + path + ".");
+    // A screen reader reads the message as it is, without them.
+    EXPECT_TRUE(seen.accessibleTexts.contains(text));
+    for (const QString& read : seen.accessibleTexts)
+        EXPECT_FALSE(read.contains(QChar(0x200B))) << read.left(60).toStdString();
 }
 
 TEST(ErrorBox, BelongsToTheShownWindowWhileNoneHasTheFocus)

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
+#include <QAccessible>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -141,6 +142,49 @@ TEST_F(Form1Test, TheMenuOpensOnARightClickAndOnTheMenuKey)
     form.PopupMenu1->close();
 }
 
+TEST_F(Form1Test, TheViewTakesTheKeysFromTheFirstMoment)
+{
+    std::string lines;
+    for (int line = 0; line < 200; ++line)
+        lines += "line " + std::to_string(line) + "\n";
+    TForm1 form(dir.write("long.nfo", lines));
+    showActive(form);
+    ASSERT_TRUE(form.Memo1->hasFocus());
+    // Keys go where the window sends them: to its focus widget, with no click first.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(form.Memo1->verticalScrollBar()->value(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.PopupMenu1->isVisible(); }));
+    form.PopupMenu1->close();
+    // Tab gives the focus to nothing else.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(form.Memo1->hasFocus());
+    // Back from another window, the view has the keys again.
+    leaveAndComeBack(form);
+    EXPECT_TRUE(form.Memo1->hasFocus());
+}
+
+TEST_F(Form1Test, ScreenReadersSeeAFrameAndTheViewNamedAfterItsFile)
+{
+    const std::string first = dir.write("first.nfo", "first\n");
+    TForm1 form(first);
+    showActive(form);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Ostrane"));
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(form.Memo1);
+    EXPECT_EQ(view->text(QAccessible::Name), QStringLiteral("first.nfo"));
+    EXPECT_EQ(window->indexOfChild(view), 0);
+    // Another file opened names it again; the caption stays.
+    {
+        const ChooseInFileDialog choose(dir.write("second file.diz", "second\n"));
+        form.Ouvrir1->trigger();
+    }
+    EXPECT_EQ(view->text(QAccessible::Name), QStringLiteral("second file.diz"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Ostrane"));
+}
+
 TEST_F(Form1Test, TheFirstActivationLoadsTheFileOnce)
 {
     const std::string path = dir.write("first.nfo", "\xC9\xCD\xBB\nfirst\n");
@@ -224,6 +268,11 @@ TEST_F(Form1Test, AnErrorAtStartUpShowsExactlyOneBox)
             texts.first(),
             QString::fromStdString("Ostrane: Impossible d'ouvrir le fichier " + missing + "."));
 
+        // Active again once the box is gone (a window manager makes it so), the window gives
+        // the keys to the view.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_TRUE(form.Memo1->hasFocus());
         // The box gave the focus back to the window; that must not start the load again.
         leaveAndComeBack(form);
         QTest::qWait(100);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -108,11 +109,12 @@ TEST(Form2, LayoutAsDrawn)
     EXPECT_EQ(form2.Label2->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(form2.OKBtn->isDefault());
     EXPECT_EQ(form2.OKBtn->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-    // OK is the only button and the only stop for the keyboard: no cancel button.
+    // OK is the only button, no cancel button; it and the address are the keyboard's stops.
     EXPECT_EQ(form2.findChildren<QAbstractButton*>(), QList<QAbstractButton*>{form2.OKBtn});
     EXPECT_TRUE(form2.findChildren<QDialogButtonBox*>().isEmpty());
+    EXPECT_EQ(form2.Label2->focusPolicy(), Qt::TabFocus);
     for (QWidget* child : form2.findChildren<QWidget*>()) {
-        if (child != form2.OKBtn) {
+        if (child != form2.OKBtn && child != form2.Label2) {
             EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
         }
     }
@@ -215,6 +217,47 @@ TEST_F(AboutBox, OpensCentredOverADisabledWindow)
     EXPECT_FALSE(Form1.PopupMenu1->isVisible());
 }
 
+TEST_F(AboutBox, TheAddressIsALinkForTheKeyboardAndScreenReaders)
+{
+    UrlRecorder recorder;
+    open();
+    // Tab goes from OK to the address and back; Enter there opens it, and the box stays.
+    ASSERT_TRUE(form2->OKBtn->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(form2->Label2->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0].toString(),
+              QStringLiteral("mailto:") + QString::fromUtf8(kContactAddress));
+    EXPECT_TRUE(form2->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(form2->OKBtn->hasFocus());
+
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(form2->Label2);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_TRUE(link->state().focusable);
+    EXPECT_EQ(link->text(QAccessible::Name), QString::fromUtf8(kContactAddress));
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(recorder.opened.size(), 2);
+
+    QAccessibleInterface* badge = QAccessible::queryAccessibleInterface(form2->Image1);
+    EXPECT_EQ(badge->role(), QAccessible::Graphic);
+    EXPECT_FALSE(badge->text(QAccessible::Name).isEmpty());
+    // The name and version, said as the box opens.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form2);
+    EXPECT_EQ(box->text(QAccessible::Description),
+              QString::fromUtf8(kApplicationTitle) + ' ' + QString::fromUtf8(kShortVersion));
+    // Opened again, the box gives the focus to OK, which Enter presses.
+    form2->Label2->setFocus();
+    form2->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form1.isActiveWindow(); }));
+    EXPECT_TRUE(Form1.Memo1->hasFocus()) << "the view has the keys again";
+    open();
+    EXPECT_TRUE(form2->OKBtn->hasFocus());
+}
+
 TEST_F(AboutBox, EveryWayOfClosingHandsTheFocusBackAndActivatesTheWindowOnceMore)
 {
     const struct {
@@ -243,6 +286,7 @@ TEST_F(AboutBox, EveryWayOfClosingHandsTheFocusBackAndActivatesTheWindowOnceMore
             EXPECT_FALSE(form2->isVisible());
             EXPECT_TRUE(Form1.isEnabled());
             EXPECT_EQ(shown(), text.substr(0, text.size() - 1) + "\r\n");
+            EXPECT_TRUE(Form1.Memo1->hasFocus());
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include "AppInfo.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -57,6 +59,32 @@ QWidget* owner()
     return shown == windows.end() ? nullptr : *shown;
 }
 
+// The message as it is, without the places to break it, for screen readers: the box's value and
+// its label's name.
+const char* const kMessage = "ostraneMessage";
+
+class ErrorBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ErrorBoxAccessible(QMessageBox* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value || t == QAccessible::Description)
+            return widget()->property(kMessage).toString();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* errorBoxAccessible(const QString& className, QObject* object)
+{
+    Q_UNUSED(className);
+    auto* box = qobject_cast<QMessageBox*>(object);
+    return box && box->property(kMessage).isValid() ? new ErrorBoxAccessible(box) : nullptr;
+}
+
 } // namespace
 
 std::string errorBoxText(std::string message)
@@ -87,9 +115,20 @@ std::string errorBoxText(std::string message)
 
 void showErrorBox(const std::string& message)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
-                    wrappable(QString::fromUtf8(errorBoxText(message))), QMessageBox::Ok, owner());
+    const QString text = QString::fromUtf8(errorBoxText(message));
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), wrappable(text),
+                    QMessageBox::Ok, owner());
     box.setTextFormat(Qt::PlainText);
+    // Qt calls the factory only to describe an object, which nothing asks while no assistive
+    // technology listens.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(errorBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    box.setProperty(kMessage, text);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setAccessibleName(text);
     box.exec();
 }
 

@@ -49,6 +49,7 @@ FindBar::FindBar(TextView* view)
     searchLater_->setSingleShot(true);
     connect(searchLater_, &QTimer::timeout, this, [this] { runHandler([this] { searchOn(); }); });
     setPlaceholderText(QStringLiteral("Rechercher"));
+    setAccessibleName(QStringLiteral("Rechercher"));
     hide();
     // The viewport's size is final once it is resized itself, after the view's.
     port_->installEventFilter(this);
@@ -115,6 +116,7 @@ void FindBar::searchOn()
     }
     const std::size_t found = search_->found();
     search_.reset();
+    // What is found is told as the view's new selection.
     setNotFound(found == std::string_view::npos);
     if (!notFound_)
         view_->showFound(found, found + searched_);
@@ -133,6 +135,17 @@ void FindBar::setNotFound(bool notFound)
     if (notFound)
         colours.setColor(QPalette::Base, QColor(255, 102, 102));
     setPalette(colours);
+    // Screen readers read the description with the field. A notice, which draws nothing, is
+    // shown as nothing is found: they say it as it appears, as they would not say a new
+    // description.
+    setAccessibleDescription(notFound ? QStringLiteral("Introuvable") : QString());
+    if (notFound && !notice_) {
+        notice_ = new QWidget(this);
+        notice_->resize(0, 0);
+        notice_->setAccessibleName(QStringLiteral("Introuvable"));
+    }
+    if (notice_)
+        notice_->setVisible(notFound);
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event)

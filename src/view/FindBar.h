@@ -15,8 +15,9 @@ class TextView;
 // finds the text from the top left of the view on; Enter and F3 find the next occurrence,
 // Shift+F3 the previous one, wrapping around; Escape closes the field and gives the focus back
 // to the view. Letter case is ignored. What is found is selected and scrolled into view; when
-// nothing is, the field turns red and the view stays as it was. A search through a long text
-// goes on between the window's events, a slice at a time; a new one stops it.
+// nothing is, the field turns red, screen readers are told "Introuvable", and the view stays as
+// it was. A search through a long text goes on between the window's events, a slice at a time;
+// a new one stops it.
 class FindBar : public QLineEdit {
     Q_OBJECT
 
@@ -29,6 +30,8 @@ public:
     void findPrevious();
     // The text asked for is nowhere in the view's text.
     bool notFound() const { return notFound_; }
+    // Shown while the text asked for is nowhere, for screen readers; none before it first is.
+    QWidget* notice() const { return notice_; }
     // A search is still going on.
     bool searching() const { return search_ != nullptr; }
     // Stops the search going on, if any: the view's text is about to change.
@@ -52,6 +55,7 @@ private:
     TextView* view_;
     QWidget* port_; // the view's viewport, which the field lies over
     bool notFound_ = false;
+    QWidget* notice_ = nullptr;
     std::unique_ptr<TextSearch> search_;
     std::size_t searched_ = 0; // the length of what is searched for
     QTimer* searchLater_;

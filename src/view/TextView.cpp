@@ -1,16 +1,20 @@
 #include "view/TextView.h"
 
 #include "report/ErrorBox.h"
+#include "text/CharacterOffsets.h"
 #include "text/Words.h"
 #include "view/CellComposer.h"
 #include "view/ClipboardText.h"
 #include "view/Cp437Font.h"
 #include "view/FindBar.h"
 #include "view/GlyphRows.h"
+#include "view/TextViewAccessible.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -34,6 +38,10 @@ int clampToInt(std::uint64_t value)
     return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
 }
 
+// A text changed wholesale is told with its characters up to this many; a longer one as what
+// is shown having changed, since its characters would take too long to make.
+constexpr std::size_t kLongestToldText = std::size_t{1} << 16;
+
 } // namespace
 
 TextView::TextView(QWidget* parent)
@@ -42,8 +50,16 @@ TextView::TextView(QWidget* parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Reading only: no caret, the arrow pointer, and the focus only when clicked.
+    // Reading only: no caret drawn, the arrow pointer. The window gives the view the focus; a
+    // click gives it back, and Tab never does.
     setFocusPolicy(Qt::ClickFocus);
+    // Qt calls the factory only to describe an object, which nothing asks while no assistive
+    // technology listens.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(textViewAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->setMouseTracking(true); // links show under the pointer
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -133,8 +149,9 @@ bool TextView::setDocument(Document document)
     // A search still going on reads the text being replaced.
     if (findBar_)
         findBar_->stopSearch();
-    document_ = std::make_shared<const Document>(std::move(document));
-    anchor_ = cursor_ = 0;
+    const std::shared_ptr<const Document> old =
+        std::exchange(document_, std::make_shared<const Document>(std::move(document)));
+    anchor_ = cursor_ = caret_ = 0;
     hovered_.reset();
     pressedLink_.reset();
     viewport()->setCursor(Qt::ArrowCursor);
@@ -142,7 +159,45 @@ bool TextView::setDocument(Document document)
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
+    announceText(*old);
     return true;
+}
+
+void TextView::announceText(const Document& old) const
+{
+    if (!QAccessible::isActive())
+        return;
+    auto* self = const_cast<TextView*>(this);
+    const Document& now = *document_;
+    if (characterCount(old) <= kLongestToldText && characterCount(now) <= kLongestToldText) {
+        QAccessibleTextUpdateEvent update(self, 0, charactersOf(old, 0, old.text().size()),
+                                          charactersOf(now, 0, now.text().size()));
+        QAccessible::updateAccessibility(&update);
+    } else {
+        QAccessibleEvent shown(self, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&shown);
+    }
+    announceCaret();
+}
+
+void TextView::announceCaret() const
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent event(const_cast<TextView*>(this),
+                                     static_cast<int>(characterOffset(*document_, caret_)));
+    QAccessible::updateAccessibility(&event);
+}
+
+void TextView::announceSelection() const
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextSelectionEvent event(
+        const_cast<TextView*>(this),
+        static_cast<int>(characterOffset(*document_, selectionStart())),
+        static_cast<int>(characterOffset(*document_, selectionEnd())));
+    QAccessible::updateAccessibility(&event);
 }
 
 void TextView::setBackground(const QColor& colour)
@@ -229,8 +284,13 @@ std::uint64_t TextView::firstColumn() const
 
 FindBar& TextView::findBar()
 {
-    if (!findBar_)
+    if (!findBar_) {
         findBar_ = new FindBar(this);
+        if (QAccessible::isActive()) {
+            QAccessibleEvent made(findBar_, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&made);
+        }
+    }
     return *findBar_;
 }
 
@@ -245,6 +305,11 @@ std::size_t TextView::topLeftOffset() const
 void TextView::showFound(std::size_t start, std::size_t end)
 {
     select(start, end);
+    scrollToShow(start, end);
+}
+
+void TextView::scrollToShow(std::size_t start, std::size_t end)
+{
     const QSizeF cell = cellSize();
     const int covered = findBar_ && findBar_->isVisible() ? findBar_->height() : 0;
     const auto rows = static_cast<std::size_t>(
@@ -447,13 +512,65 @@ std::size_t TextView::offsetAt(QPointF point) const
         + document_->offsetAt(line, static_cast<std::uint64_t>(std::max(0.0, column)));
 }
 
+QRectF TextView::cellRect(std::size_t offset) const
+{
+    const Document& document = *document_;
+    offset = std::min(offset, document.text().size());
+    const std::size_t line = document.lineOf(offset);
+    const std::string_view text = document.line(line);
+    const std::size_t inLine = std::min(offset - document.lineStart(line), text.size());
+    const std::uint64_t column = document.columnAt(line, inLine);
+    const std::uint64_t cells = inLine < text.size() && text[inLine] == '\t'
+        ? nextTabStop(column) - column
+        : 1;
+    const QSizeF cell = cellSize();
+    const double x = (static_cast<double>(column) - static_cast<double>(firstColumn()))
+        * cell.width();
+    const double y = (static_cast<double>(line) - verticalScrollBar()->value()) * cell.height();
+    return {x, y, static_cast<double>(cells) * cell.width(), cell.height()};
+}
+
 void TextView::select(std::size_t anchor, std::size_t cursor)
 {
-    if (anchor == anchor_ && cursor == cursor_)
-        return;
+    const bool wasEmpty = anchor_ == cursor_;
+    const bool changed = anchor != anchor_ || cursor != cursor_;
     anchor_ = anchor;
     cursor_ = cursor;
-    viewport()->update();
+    if (changed) {
+        viewport()->update();
+        if (!(wasEmpty && anchor == cursor))
+            announceSelection();
+    }
+    if (caret_ != cursor) {
+        caret_ = cursor;
+        announceCaret();
+    }
+}
+
+void TextView::setCaret(std::size_t offset)
+{
+    caret_ = std::min(offset, document_->text().size());
+    scrollToShow(caret_, caret_);
+    announceCaret();
+}
+
+void TextView::moveCaretTo(std::size_t offset)
+{
+    if (offset == caret_)
+        return;
+    caret_ = offset;
+    announceCaret();
+}
+
+void TextView::moveCaretBy(std::int64_t lines)
+{
+    const Document& document = *document_;
+    const std::size_t line = document.lineOf(caret_);
+    const std::uint64_t column = document.columnAt(line, caret_ - document.lineStart(line));
+    const auto last = static_cast<std::int64_t>(document.lineCount() - 1);
+    const auto to = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(line) + lines, 0, last));
+    moveCaretTo(document.lineStart(to) + document.offsetAt(to, column));
 }
 
 void TextView::selectAll()
@@ -495,23 +612,49 @@ void TextView::onKeyPress(QKeyEvent* event)
         selectAll();
         return;
     }
+    // Shift+F10 opens the context menu, as the menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at = rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        QCoreApplication::sendEvent(this, &menu);
+        return;
+    }
+    // The reading position moves by the lines the key asks for, even where the view can scroll
+    // no further.
+    const int page = vertical->pageStep();
     switch (event->key()) {
-    case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case Qt::Key_Down: vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_Up:
+        vertical->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        moveCaretBy(-1);
+        break;
+    case Qt::Key_Down:
+        vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        moveCaretBy(1);
+        break;
     case Qt::Key_Left: horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
     case Qt::Key_Right: horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case Qt::Key_PageUp: vertical->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case Qt::Key_PageDown: vertical->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_PageUp:
+        vertical->triggerAction(QAbstractSlider::SliderPageStepSub);
+        moveCaretBy(-page);
+        break;
+    case Qt::Key_PageDown:
+        vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        moveCaretBy(page);
+        break;
     case Qt::Key_Home:
-        if (control)
+        if (control) {
             vertical->triggerAction(QAbstractSlider::SliderToMinimum);
+            moveCaretTo(0);
+        }
         horizontal->triggerAction(QAbstractSlider::SliderToMinimum);
         break;
     case Qt::Key_End:
-        if (control)
+        if (control) {
             vertical->triggerAction(QAbstractSlider::SliderToMaximum);
-        else
+            moveCaretTo(document_->text().size());
+        } else {
             horizontal->triggerAction(QAbstractSlider::SliderToMaximum);
+        }
         break;
     default: event->ignore();
     }

@@ -55,7 +55,15 @@ public:
     // The selection as offsets into the text, start before end.
     std::size_t selectionStart() const { return std::min(anchor_, cursor_); }
     std::size_t selectionEnd() const { return std::max(anchor_, cursor_); }
+    // Selects the bytes from `anchor` to `cursor`, and puts the reading position at `cursor`.
+    void select(std::size_t anchor, std::size_t cursor);
     void selectAll();
+    // The reading position: an offset into the text that assistive technology reads from,
+    // never drawn. Up, Down and the page keys move it by the lines they scroll, Ctrl+Home and
+    // Ctrl+End to the text's ends; a click or a selection puts it at the selection's end.
+    std::size_t caret() const { return caret_; }
+    // Puts the reading position at `offset` and scrolls its line into view.
+    void setCaret(std::size_t offset);
     // Puts the selection on the clipboard as Unicode text; nothing when nothing is selected.
     void copy() const;
 
@@ -66,6 +74,16 @@ public:
     // Selects the bytes [start, end) and scrolls them into view when they are not in it, above
     // the find field when it is open.
     void showFound(std::size_t start, std::size_t end);
+    // Scrolls the bytes [start, end) into view when they are not in it, above the find field
+    // when it is open.
+    void scrollToShow(std::size_t start, std::size_t end);
+    // The text offset nearest to a point of the viewport: the boundary between two cells.
+    std::size_t offsetAt(QPointF point) const;
+    // Where the byte at `offset` is shown, in viewport coordinates: its cells (a tab's every
+    // cell), or the cell past its line's end for a line break.
+    QRectF cellRect(std::size_t offset) const;
+    // The find field, once Ctrl+F has made it; none before.
+    FindBar* findField() const { return findBar_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,6 +110,17 @@ private:
     void onDoubleClick(QMouseEvent* event);
     void onWheel(QWheelEvent* event);
     void onPointerLeft();
+    // Moves the reading position `lines` lines up or down, in the column it is in; or to
+    // `offset`, without scrolling.
+    void moveCaretBy(std::int64_t lines);
+    void moveCaretTo(std::size_t offset);
+    // Tells assistive technology of a new reading position, or a new selection; nothing when
+    // none is listening.
+    void announceCaret() const;
+    void announceSelection() const;
+    // The text changed: its old and new characters when both are short, that what is shown
+    // changed otherwise.
+    void announceText(const Document& old) const;
     FindBar& findBar();
 
     struct Cell {
@@ -113,8 +142,6 @@ private:
     // Writes the cells' pixels of `area` (device pixels of the viewport) into `target`.
     void composeCells(PixelTarget target, const CellGeometry& cell, QRect area);
     // The text offset nearest to a point of the viewport: the boundary between two cells.
-    std::size_t offsetAt(QPointF point) const;
-    void select(std::size_t anchor, std::size_t cursor);
     void selectWordAt(std::size_t offset);
     void copyTo(QClipboard::Mode mode) const;
     // The link under the pointer at `point` (viewport coordinates): the hand pointer and an
@@ -134,6 +161,7 @@ private:
     QImage frame_;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
+    std::size_t caret_ = 0;
     bool selecting_ = false;
     QPoint wheelRemainder_;
     int zoomWheelRemainder_ = 0;

@@ -1,0 +1,13 @@
+#pragma once
+
+class QObject;
+class QString;
+class QAccessibleInterface;
+
+namespace ostrane {
+
+// The roles Qt cannot tell from the windows' widgets: the main window is a frame, the about
+// box's address a link that can be pressed, its badge a picture.
+QAccessibleInterface* windowsAccessible(const QString& className, QObject* object);
+
+} // namespace ostrane
