@@ -1,6 +1,6 @@
 #include "BenchText.h"
 
-#include "text/Cp437.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -131,8 +131,8 @@ void writeEncodedNfoText(const std::string& path, std::size_t size, std::string_
 void writeUtf8NfoText(const std::string& path, std::size_t size)
 {
     writeEncodedNfoText(path, size, "", " ", [](const std::string& line, std::string& utf8) {
-        utf8.resize(utf8Size(line));
-        cp437ToUtf8(line, utf8.data());
+        utf8.resize(utf8Size(line, CodePage::Cp437));
+        toUtf8(line, CodePage::Cp437, utf8.data());
     });
 }
 
@@ -143,7 +143,7 @@ void writeUtf16NfoText(const std::string& path, std::size_t size)
                             // The clipboard's conversion leaves out CR: each LF is put back after
                             // one.
                             std::u16string units(utf16Size(line), u' ');
-                            cp437ToUtf16(line, units.data());
+                            toUtf16(line, CodePage::Cp437, units.data());
                             utf16.clear();
                             for (const char16_t unit : units) {
                                 if (unit == u'\n')

@@ -17,7 +17,7 @@
 #include "WidgetBenchmark.h"
 
 #include "files/ReadDocument.h"
-#include "text/Cp437.h"
+#include "text/CodePage.h"
 #include "view/TextView.h"
 
 #include <benchmark/benchmark.h>
@@ -106,7 +106,8 @@ void paste(benchmark::State& state, TextView* view, Asked asked)
         } else {
             const QByteArray got = copied->data(QStringLiteral("text/plain;charset=utf-8"));
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-            whole = whole && std::size_t(got.size()) == ostrane::utf8Size(text);
+            whole = whole
+                && std::size_t(got.size()) == ostrane::utf8Size(text, ostrane::CodePage::Cp437);
             pasted = double(got.size());
         }
         peak = std::max(peak, statusMiB("VmHWM"));

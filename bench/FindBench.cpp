@@ -21,13 +21,13 @@ using Clock = std::chrono::steady_clock;
 
 void findAbsent(benchmark::State& state, const std::string* text, const std::string& word)
 {
-    if (ostrane::findNext(*text, word, 0) != std::string_view::npos) {
+    if (ostrane::findNext(*text, word, 0, ostrane::CodePage::Cp437) != std::string_view::npos) {
         state.SkipWithError("the word is in the text");
         return;
     }
     for (auto _ : state) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(ostrane::findNext(*text, word, 0));
+        benchmark::DoNotOptimize(ostrane::findNext(*text, word, 0, ostrane::CodePage::Cp437));
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text->size()));

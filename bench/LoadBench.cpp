@@ -144,7 +144,8 @@ void findAbsent(benchmark::State& state, const std::string& path)
     const Document document = ostrane::readDocument(path);
     for (auto _ : state) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(ostrane::findNext(document.text(), "Ostrane", 0));
+        benchmark::DoNotOptimize(
+            ostrane::findNext(document.text(), "Ostrane", 0, document.codePage()));
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(document.text().size()));

@@ -4,6 +4,9 @@
 
 #include <iconv.h>
 
+#include <string>
+#include <string_view>
+
 namespace ostrane {
 namespace {
 
@@ -61,6 +64,68 @@ TEST(CodePage, EachCharacterGoesBackToItsByte)
     // Code page 437 text keeps its free byte for ’.
     EXPECT_EQ(unicodeOf(CodePage::Cp437, 0x00), U'’');
     EXPECT_EQ(byteOf(CodePage::Windows1252, U'’'), 0x92);
+}
+
+// The conversions into memory of exactly the size they announce, as the clipboard allocates it.
+std::string utf8Of(std::string_view bytes, CodePage page)
+{
+    std::string out(utf8Size(bytes, page), '\0');
+    toUtf8(bytes, page, out.data());
+    return out;
+}
+
+std::u16string utf16Of(std::string_view bytes, CodePage page)
+{
+    std::u16string out(utf16Size(bytes), u'\0');
+    toUtf16(bytes, page, out.data());
+    return out;
+}
+
+TEST(CodePage, CopiesAreTheCharactersShownInExactUtf8AndUtf16)
+{
+    using namespace std::literals;
+    constexpr CodePage dos = CodePage::Cp437, windows = CodePage::Windows1252;
+    const struct {
+        CodePage page;
+        std::string_view bytes;
+        std::string_view utf8;
+        std::u16string_view utf16;
+    } cases[] = {
+        {dos, "\xC9\xCD\xBB Caf\x82 \x01\t\xDB\xB0\r\n\xC8\xCD\xBC", "╔═╗ Café ☺\t█░\n╚═╝",
+         u"╔═╗ Café ☺\t█░\n╚═╝"},
+        // The view's line breaks are CR LF; Linux programs want LF alone.
+        {dos, "a\r\n\r\nb\r\n", "a\n\nb\n", u"a\n\nb\n"},
+        {dos, "", "", u""},
+        {dos, "plain ASCII", "plain ASCII", u"plain ASCII"},
+        {dos, "\x80\xFF\x7F", "Ç\u00A0⌂", u"Ç\u00A0⌂"},
+        {dos, "You\0ll \x92"sv, "You’ll Æ", u"You’ll Æ"},
+        {windows,
+         "You\x92ll \x93Seeded\x94 \x96 Gr\xF6\xDF"
+         "e \x80\r\n",
+         "You’ll “Seeded” – Größe €\n", u"You’ll “Seeded” – Größe €\n"},
+        {windows, "\x01\t\x81\xFF", "☺\tüÿ", u"☺\tüÿ"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8Of(c.bytes, c.page), c.utf8) << c.bytes;
+        EXPECT_EQ(utf16Of(c.bytes, c.page), c.utf16) << c.bytes;
+    }
+    // Every byte on its own but CR: one to three UTF-8 bytes, one UTF-16 unit, the character
+    // it shows.
+    for (const CodePage page : {dos, windows}) {
+        EXPECT_EQ(utf8Of("\r", page), "");
+        EXPECT_EQ(utf16Of("\r", page), u"");
+        for (int byte = page == dos ? 0 : 1; byte < 256; ++byte) {
+            if (byte == '\r')
+                continue;
+            const std::string one(1, static_cast<char>(byte));
+            const std::u16string unit = utf16Of(one, page);
+            ASSERT_EQ(unit.size(), 1u);
+            const bool kept = byte == '\t' || byte == '\n';
+            EXPECT_EQ(char32_t(unit[0]), kept ? char32_t(byte) : unicodeOf(page, one[0])) << byte;
+            const std::size_t size = utf8Size(one, page);
+            EXPECT_EQ(size, unit[0] < 0x80 ? 1u : unit[0] < 0x800 ? 2u : 3u) << byte;
+        }
+    }
 }
 
 } // namespace

@@ -61,56 +61,5 @@ TEST(Cp437, EveryByteHasItsOwnCharacter)
     EXPECT_EQ(cp437ByteOf(U'\u20AC'), 0); // €
 }
 
-// The conversions into memory of exactly the size they announce, as the clipboard allocates it.
-std::string utf8Of(std::string_view bytes)
-{
-    std::string out(utf8Size(bytes), '\0');
-    cp437ToUtf8(bytes, out.data());
-    return out;
-}
-
-std::u16string utf16Of(std::string_view bytes)
-{
-    std::u16string out(utf16Size(bytes), u'\0');
-    cp437ToUtf16(bytes, out.data());
-    return out;
-}
-
-TEST(Cp437, CopiesAreExactUtf8AndUtf16)
-{
-    const struct {
-        std::string_view bytes;
-        std::string_view utf8;
-        std::u16string_view utf16;
-    } cases[] = {
-        {"\xC9\xCD\xBB Caf\x82 \x01\t\xDB\xB0\r\n\xC8\xCD\xBC", "╔═╗ Café ☺\t█░\n╚═╝",
-         u"╔═╗ Café ☺\t█░\n╚═╝"},
-        // The view's line breaks are CR LF; Linux programs want LF alone.
-        {"a\r\n\r\nb\r\n", "a\n\nb\n", u"a\n\nb\n"},
-        {"", "", u""},
-        {"plain ASCII", "plain ASCII", u"plain ASCII"},
-        {"\x80\xFF\x7F", "Ç\u00A0⌂", u"Ç\u00A0⌂"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(utf8Of(c.bytes), c.utf8) << c.bytes;
-        EXPECT_EQ(utf16Of(c.bytes), c.utf16) << c.bytes;
-    }
-    // Every byte on its own but CR: one to three UTF-8 bytes, one UTF-16 unit, the same
-    // character.
-    EXPECT_EQ(utf8Of("\r"), "");
-    EXPECT_EQ(utf16Of("\r"), u"");
-    for (int byte = 1; byte < 256; ++byte) {
-        if (byte == '\r')
-            continue;
-        const std::string one(1, static_cast<char>(byte));
-        const std::u16string unit = utf16Of(one);
-        ASSERT_EQ(unit.size(), 1u);
-        const bool kept = byte == '\t' || byte == '\n';
-        EXPECT_EQ(char32_t(unit[0]), kept ? char32_t(byte) : cp437ToUnicode(one[0])) << byte;
-        const std::size_t size = utf8Size(one);
-        EXPECT_EQ(size, unit[0] < 0x80 ? 1u : unit[0] < 0x800 ? 2u : 3u) << byte;
-    }
-}
-
 } // namespace
 } // namespace ostrane

@@ -148,6 +148,30 @@ TEST_F(FindBarTest, AccentedLettersIgnoreCase)
     EXPECT_TRUE(selectionShown());
 }
 
+TEST_F(FindBarTest, TypedCharactersFindWhatTheCodePageShows)
+{
+    // ’ in code page 437 text is the byte 0x00, between two letters.
+    view.setDocument(documentOf("\xDB\xDB\xDB\xDB\xDB it\x92s here \xDB\x92\xDB\xDB\xDB\xDB\xDB"));
+    openField();
+    type(QStringLiteral("IT’S"));
+    EXPECT_FALSE(bar->notFound());
+    EXPECT_EQ(selected(), std::string_view("it\0s", 4));
+    // Windows text: its own letters, case ignored, and its ’.
+    view.setDocument(documentOf("Caf\xC9 \x93"
+                                "d\xE9j\xE0\x94, l\x92\xE9t\xE9 \x96 GR\xD6SSE"));
+    ASSERT_EQ(view.document().codePage(), CodePage::Windows1252);
+    for (const auto& [typed, found] :
+         {std::pair{QStringLiteral("café"), std::string_view("Caf\xC9")},
+          std::pair{QStringLiteral("DÉJÀ"), std::string_view("d\xE9j\xE0")},
+          std::pair{QStringLiteral("l’été"), std::string_view("l\x92\xE9t\xE9")},
+          std::pair{QStringLiteral("grösse"), std::string_view("GR\xD6SSE")}}) {
+        bar->clear();
+        type(typed);
+        EXPECT_FALSE(bar->notFound()) << typed.toStdString();
+        EXPECT_EQ(selected(), found) << typed.toStdString();
+    }
+}
+
 // 32 MiB of one letter, and a word of it and another letter as often, which nearly matches
 // everywhere and has no rare letter to look for first: a search of many slices.
 TEST_F(FindBarTest, ALongSearchLetsTheWindowWorkAndANewOneReplacesIt)

@@ -1,3 +1,4 @@
+#include "text/Cp437.h"
 #include "view/Cp437Font.h"
 #include "view/GeometryGlyphs.h"
 #include "view/GlyphAtlas.h"
@@ -215,7 +216,7 @@ TEST(GlyphAtlasDeathTest, ACellOffTheGridStopsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     GlyphAtlas atlas;
-    atlas.configure({8, 16, 1}, qRgb(255, 255, 255), qRgb(0, 0, 0));
+    atlas.configure({8, 16, 1}, qRgb(255, 255, 255), qRgb(0, 0, 0), CodePage::Cp437);
     // Every glyph there is, plain and selected, at cells across and down: the room is full.
     for (int byte = 0; byte < 256; ++byte)
         for (const bool selected : {false, true})
@@ -238,7 +239,7 @@ TEST(GlyphAtlasShades, RunOnAcrossCellsOfEverySize)
     for (const CellGeometry cell : kCellSizes) {
         SCOPED_TRACE(describe(cell));
         GlyphAtlas atlas;
-        atlas.configure(cell, ink, paper);
+        atlas.configure(cell, ink, paper, CodePage::Cp437);
         constexpr int kCells = 5;
         const int width = kCells * cell.width, height = kCells * cell.height;
         for (const int byte : {0xB0, 0xB1, 0xB2}) {
@@ -327,7 +328,7 @@ TEST(CellGlyphs, TheAtlasShowsEachGlyphWholeInTwoColoursAndEnlargesItByWholePixe
     for (const int scale : {1, 2, 3, 4}) {
         GlyphAtlas atlas;
         const CellGeometry cell{kFontWidth * scale, kFontHeight * scale, scale};
-        atlas.configure(cell, ink, paper);
+        atlas.configure(cell, ink, paper, CodePage::Cp437);
         for (int byte = 0x01; byte <= 0xFF; ++byte) {
             const std::vector<std::uint8_t> expected = cellAtOne(static_cast<unsigned char>(byte));
             const QRgb* pixels = atlas.glyph(static_cast<unsigned char>(byte), false, 0, 0);
@@ -350,7 +351,7 @@ TEST(CellGlyphs, BetweenWholeScalesEveryByteStaysWholeDistinctAndTwoColoured)
          {CellGeometry{10, 20, 1}, CellGeometry{12, 24, 1}, CellGeometry{20, 40, 2}}) {
         SCOPED_TRACE(describe(cell));
         GlyphAtlas atlas;
-        atlas.configure(cell, ink, paper);
+        atlas.configure(cell, ink, paper, CodePage::Cp437);
         std::map<std::vector<QRgb>, int> seen;
         for (int byte = 0x01; byte <= 0xFF; ++byte) {
             const QRgb* pixels = atlas.glyph(static_cast<unsigned char>(byte), false, 0, 0);
@@ -644,6 +645,101 @@ TEST(PaintedCells, EveryByteIsItsCellEnlargedAtEachZoom)
             EXPECT_EQ(wrong, 0) << std::hex << "byte 0x" << int(byte) << std::dec << " zoom "
                                 << zoom;
         }
+    }
+}
+
+// The font's rows for a character: code page 437's glyph for it, or one of those beyond.
+const FontGlyph* fontRowsOf(char32_t c)
+{
+    if (const unsigned char byte = cp437ByteOf(c))
+        return &kCp437Font[byte];
+    for (const CharacterGlyph& glyph : kBeyondCp437Font)
+        if (glyph.character == c)
+            return &glyph.rows;
+    return nullptr;
+}
+
+bool undefinedInWindows1252(int byte)
+{
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+TEST(CellGlyphs, WindowsTextShowsItsCharactersAsLettersOfTheFont)
+{
+    const QRgb ink = qRgb(255, 255, 255), paper = qRgb(0, 0, 0);
+    // Every character Windows-1252 has, from the font: none is drawn from the cell's geometry
+    // (0xB0 is °, not a shade), and each looks different, but the two blanks, and the soft
+    // hyphen and the en dash, which the face draws as its hyphen.
+    for (const int scale : {1, 2}) {
+        GlyphAtlas atlas;
+        const CellGeometry cell{kFontWidth * scale, kFontHeight * scale, scale};
+        atlas.configure(cell, ink, paper, CodePage::Windows1252);
+        std::map<std::vector<QRgb>, int> seen;
+        for (int byte = 0x21; byte <= 0xFF; ++byte) {
+            if (undefinedInWindows1252(byte) || byte == 0x7F)
+                continue;
+            const char32_t c = unicodeOf(CodePage::Windows1252, static_cast<unsigned char>(byte));
+            const FontGlyph* rows = fontRowsOf(c);
+            ASSERT_NE(rows, nullptr) << "no glyph for U+" << std::hex << int(c);
+            const QRgb* pixels = atlas.glyph(static_cast<unsigned char>(byte), false, 0, 0);
+            int wrong = 0;
+            for (int y = 0; y < cell.height; ++y)
+                for (int x = 0; x < cell.width; ++x) {
+                    const bool on = ((*rows)[y / scale] >> (7 - x / scale)) & 1;
+                    wrong += pixels[y * cell.width + x] != (on ? ink : paper);
+                }
+            EXPECT_EQ(wrong, 0) << std::hex << "byte 0x" << byte << std::dec << " at " << scale;
+            const auto [at, fresh] =
+                seen.emplace(std::vector<QRgb>(pixels, pixels + cell.width * cell.height), byte);
+            if (byte != 0xA0 && byte != 0xAD && byte != 0x96) {
+                EXPECT_TRUE(fresh) << std::hex << "0x" << byte << " looks like 0x" << at->second;
+            }
+        }
+    }
+    // In code page 437 text, the byte 0x00 is ’, from the same font.
+    GlyphAtlas atlas;
+    atlas.configure({kFontWidth, kFontHeight, 1}, ink, paper, CodePage::Cp437);
+    const QRgb* apostrophe = atlas.glyph(0, false, 0, 0);
+    const FontGlyph* rows = fontRowsOf(U'\u2019');
+    ASSERT_NE(rows, nullptr);
+    int inked = 0, wrong = 0;
+    for (int y = 0; y < kFontHeight; ++y)
+        for (int x = 0; x < kFontWidth; ++x) {
+            const bool on = ((*rows)[y] >> (7 - x)) & 1;
+            inked += on;
+            wrong += apostrophe[y * kFontWidth + x] != (on ? ink : paper);
+        }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+// A file typed on Windows, in the view: its characters in their cells.
+TEST(PaintedCells, AWindowsFileShowsItsCharacters)
+{
+    TextView view;
+    const std::string line = "You\x92ll \x93"
+                             "ess\x94 \x96 Gr\xF6\xDF"
+                             "e \x80 \xC0\xE9";
+    view.setDocument(documentOf(line));
+    ASSERT_EQ(view.document().codePage(), CodePage::Windows1252);
+    view.resize(QSize(int(line.size()) * kFontWidth + 40, kFontHeight * 2 + 40));
+    const QImage image = grabbed(view.viewport());
+    const int scale = static_cast<int>(std::lround(view.viewport()->devicePixelRatioF()));
+    if (scale != view.viewport()->devicePixelRatioF())
+        GTEST_SKIP() << "between whole scales the cell is not an enlargement";
+    for (std::size_t column = 0; column < line.size(); ++column) {
+        const char32_t c = unicodeOf(CodePage::Windows1252,
+                                     static_cast<unsigned char>(line[column]));
+        const FontGlyph* rows = fontRowsOf(c);
+        ASSERT_NE(rows, nullptr);
+        int wrong = 0;
+        for (int y = 0; y < kFontHeight * scale; ++y)
+            for (int x = 0; x < kFontWidth * scale; ++x) {
+                const bool on = ((*rows)[y / scale] >> (7 - x / scale)) & 1;
+                const QPoint at(int(column) * kFontWidth * scale + x, y);
+                wrong += image.pixel(at) != (on ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            }
+        EXPECT_EQ(wrong, 0) << "column " << column;
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "TestFiles.h"
 #include "WidgetHelpers.h"
-#include "text/Cp437.h"
+#include "text/CodePage.h"
 #include "text/Failure.h"
 
 #include <gtest/gtest.h>

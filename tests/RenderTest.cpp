@@ -326,6 +326,11 @@ TEST(Render, TextIsWhatTheViewShowsInUtf8)
         {"empty file", "", ""},
         {"art and accents", "\xC9\xCD\xBB caf\x82\r\n\xDB\xB0\t\x01", "╔═╗ café\n█░\t☺"},
         {"line ends", "a\rb\nc\r\n", "a\nb\nc\n"},
+        {"typed on Windows",
+         "You\x92ll \x93see\x94 \x96 Gr\xF6\xDF"
+         "e",
+         "You’ll “see” – Größe"},
+        {"an apostrophe in art", "\xDB\xDB\xDB\xDB isn\x92t \xDB\x92\xDB\xDB", "████ isn’t █Æ██"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

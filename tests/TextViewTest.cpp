@@ -412,6 +412,35 @@ TEST_F(TextViewTest, TheMouseSelectsAndTheKeysCopyAsUtf8)
     EXPECT_EQ(clipboard(), QString::fromUtf8("╔═╗ Café déjà\nsecond line\n╚═╝\tend"));
 }
 
+TEST_F(TextViewTest, CopiesAndWordsAreTheCharactersOfTheCodePageShown)
+{
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto copyAll = [&] {
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        return clipboard();
+    };
+    const auto copyWordAt = [&](int column) {
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cellCentre(column, 0));
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        return clipboard();
+    };
+    // Typed on Windows.
+    load("You\x92ll \x93Seeded\x94 \x96 Gr\xF6\xDF"
+         "e");
+    ASSERT_EQ(view.document().codePage(), CodePage::Windows1252);
+    EXPECT_EQ(copyAll(), QString::fromUtf8("You’ll “Seeded” – Größe"));
+    EXPECT_EQ(copyWordAt(1), QString::fromUtf8("You’ll"));
+    EXPECT_EQ(copyWordAt(20), QString::fromUtf8("Größe"));
+    // Code page 437 art with a word typed on Windows: ’ between letters, Æ beside blocks.
+    load("isn\x92t \xDB\x92\xDB\xDB\xDB\xDB");
+    ASSERT_EQ(view.document().codePage(), CodePage::Cp437);
+    EXPECT_EQ(copyAll(), QString::fromUtf8("isn’t █Æ████"));
+    EXPECT_EQ(copyWordAt(0), QString::fromUtf8("isn’t"));
+}
+
 TEST_F(TextViewTest, SelectedCellsShowInverted)
 {
     view.show();

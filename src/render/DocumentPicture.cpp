@@ -50,7 +50,7 @@ QImage drawColourPicture(const Document& document, const PictureFrame& frame,
         throw std::bad_alloc();
     picture.setColorTable(QList<QRgb>(kVgaPalette.begin(), kVgaPalette.end()));
     GlyphAtlas atlas;
-    atlas.configure(cell, text, background);
+    atlas.configure(cell, text, background, document.codePage());
     const PixelTarget target{reinterpret_cast<QRgb*>(band.bits()),
                              band.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))};
     QRgb last = kVgaPalette[0];
@@ -92,7 +92,8 @@ QImage drawPicture(const Document& document, const PictureFrame& frame)
         throw std::bad_alloc();
     picture.setColorTable({black, white});
     GlyphAtlas atlas;
-    atlas.configure(cell, frame.white ? black : white, frame.white ? white : black);
+    atlas.configure(cell, frame.white ? black : white, frame.white ? white : black,
+                    document.codePage());
     const PixelTarget target{reinterpret_cast<QRgb*>(band.bits()),
                              band.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))};
     for (std::size_t line = 0; line < frame.lines; ++line) {

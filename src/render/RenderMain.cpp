@@ -8,7 +8,7 @@
 #include "render/PngFile.h"
 #include "render/RenderCommandLine.h"
 #include "render/Thumbnail.h"
-#include "text/Cp437.h"
+#include "text/CodePage.h"
 #include "text/Failure.h"
 
 #include <algorithm>
@@ -123,8 +123,8 @@ void render(const RenderCommand& command)
 void writeText(const RenderCommand& command)
 {
     const Document document = read(command);
-    std::string utf8(utf8Size(document.text()), '\0');
-    cp437ToUtf8(document.text(), utf8.data());
+    std::string utf8(utf8Size(document.text(), document.codePage()), '\0');
+    toUtf8(document.text(), document.codePage(), utf8.data());
     if (command.output == "-") {
         std::cout.write(utf8.data(), static_cast<std::streamsize>(utf8.size())).flush();
         if (!std::cout)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace ostrane {
 
@@ -18,5 +20,23 @@ enum class CodePage : std::uint8_t { Cp437, Windows1252 };
 char32_t unicodeOf(CodePage page, unsigned char byte);
 // The byte of view text that stands for `c`, or -1 when none does.
 int byteOf(CodePage page, char32_t c);
+// Whether a byte of 0x80 and above stands for a letter: code page 437's accented letters Ç-Ü and
+// á-Ñ, and ß; Windows-1252's À-ÿ but × and ÷, and Š Œ Ž š œ ž Ÿ.
+bool isHighLetter(CodePage page, unsigned char byte);
+
+// View text as Unicode, the characters it shows, with the line ends of Linux programs: every CR
+// is left out, so the view text's CR LF breaks become LF; tabs stay tabs, and every other byte
+// becomes unicodeOf(page, byte). Each conversion writes its result at its exact size, which the
+// caller allocates once.
+
+// The bytes of `bytes` in UTF-8.
+std::size_t utf8Size(std::string_view bytes, CodePage page);
+// Writes utf8Size(bytes, page) bytes at `out`.
+void toUtf8(std::string_view bytes, CodePage page, char* out);
+// The UTF-16 code units of `bytes`: one for each byte but CR, since every character of either
+// code page is one.
+std::size_t utf16Size(std::string_view bytes);
+// Writes utf16Size(bytes) UTF-16 code units at `out`.
+void toUtf16(std::string_view bytes, CodePage page, char16_t* out);
 
 } // namespace ostrane

@@ -1,8 +1,5 @@
 #include "text/Cp437.h"
 
-#include "text/Utf8.h"
-
-#include <algorithm>
 #include <array>
 
 namespace ostrane {
@@ -46,12 +43,6 @@ constexpr std::array<char16_t, 256> kTable = {
 };
 // clang-format on
 
-// What a byte other than CR becomes on the clipboard.
-char16_t clipboardCharacter(unsigned char byte)
-{
-    return byte == '\n' || byte == '\t' ? byte : kTable[byte];
-}
-
 } // namespace
 
 char32_t cp437ToUnicode(unsigned char byte)
@@ -65,35 +56,6 @@ unsigned char cp437ByteOf(char32_t c)
         if (kTable[byte] == c)
             return static_cast<unsigned char>(byte);
     return 0;
-}
-
-std::size_t utf8Size(std::string_view bytes)
-{
-    std::size_t size = 0;
-    for (const char ch : bytes)
-        size += ch == '\r' ? 0 : utf8Length(clipboardCharacter(static_cast<unsigned char>(ch)));
-    return size;
-}
-
-void cp437ToUtf8(std::string_view bytes, char* out)
-{
-    for (const char ch : bytes) {
-        if (ch == '\r')
-            continue;
-        out = encodeUtf8(clipboardCharacter(static_cast<unsigned char>(ch)), out);
-    }
-}
-
-std::size_t utf16Size(std::string_view bytes)
-{
-    return bytes.size() - static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-}
-
-void cp437ToUtf16(std::string_view bytes, char16_t* out)
-{
-    for (const char ch : bytes)
-        if (ch != '\r')
-            *out++ = clipboardCharacter(static_cast<unsigned char>(ch));
 }
 
 } // namespace ostrane

@@ -4,6 +4,7 @@
 #include "text/Sauce.h"
 #include "text/Utf8.h"
 #include "text/Utf8ToCp437.h"
+#include "text/WindowsText.h"
 
 #include <algorithm>
 #include <array>
@@ -74,7 +75,8 @@ Document Document::fromCells(LargeArray<char> text, LargeArray<CellColours> colo
 
 bool Document::showsSameAs(const Document& other) const
 {
-    return text() == other.text() && colours_.size() == other.colours_.size()
+    return text() == other.text() && codePage_ == other.codePage_
+        && colours_.size() == other.colours_.size()
         && std::equal(colours_.data(), colours_.data() + colours_.size(), other.colours_.data());
 }
 
@@ -505,6 +507,9 @@ void DocumentBuilder::refuseUtf8(std::size_t viewEnd, std::size_t cp437From, std
     const std::size_t rawSize = rawEnd - rawFrom;
     form_ = Form::Bytes;
     if (asRead) {
+        // The text scanned so far is the file's own bytes: ASCII, and damaged bytes that were
+        // too few to refuse the file before its end. Windows text is told from all of them.
+        windowsText_.read(text.data(), base, 0);
         if (viewEnd != rawFrom)
             std::memmove(text.data() + viewEnd, text.data() + rawFrom, rawSize);
         text.setSize(viewEnd + rawSize);
@@ -568,6 +573,7 @@ void DocumentBuilder::restart(std::size_t held)
     held_ = held;
     skip_ = 0;
     continuation_ = 0;
+    windowsText_.reset();
 }
 
 void DocumentBuilder::readUtf16(bool bigEndian)
@@ -688,6 +694,9 @@ void DocumentBuilder::scan(std::size_t base, std::size_t count, std::size_t tail
         }
     }
     column_ = columnBase + (end - runStart);
+    // The file's own bytes, while they are in the cache.
+    if (form_ == Form::Bytes)
+        windowsText_.read(reinterpret_cast<const char*>(p), end, base);
     rearrange(base, end, tail);
 }
 
@@ -753,6 +762,12 @@ Document DocumentBuilder::finish()
     text.setSize(text.size() - trailer);
     held_ -= trailer;
     read(held_, true);
+    if (form_ == Form::Bytes) {
+        windowsText_.end(text.data() + text.size(), text.size());
+        doc_.codePage_ = windowsText_.codePage();
+        if (doc_.codePage_ == CodePage::Cp437 && windowsText_.hasApostrophes())
+            markApostrophes(text.data(), text.size());
+    }
     doc_.width_ = std::max(doc_.width_, column_);
     column_ = 0;
     doc_.text_.shrinkToFit();

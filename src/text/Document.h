@@ -3,6 +3,7 @@
 #include "text/ArtColours.h"
 #include "text/CodePage.h"
 #include "text/LargeArray.h"
+#include "text/WindowsText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -93,7 +94,9 @@ private:
 //   character of more than one byte, or a byte order mark), with at most one damaged byte for
 //   50 bytes that continue characters (each damaged byte then stands for itself, in code page
 //   437 only): those characters;
-// - any other file: its own bytes, in code page 437.
+// - any other file: its own bytes, read as Windows-1252 when its words say it was typed on
+//   Windows (WindowsTextEvidence, gathered as the lines are indexed), else as code page 437
+//   with each 0x92 between two letters as ’.
 // A UTF-8 byte order mark, and FF FE in front of text that is not UTF-16, are not shown. Every
 // line break becomes CR LF: CR LF stays, CR CR LF (a doubled conversion) is one break, and a
 // lone CR or LF is one; a zero byte becomes a space; the trailer at the file's end (trailerOf)
@@ -174,6 +177,7 @@ private:
     std::vector<std::uint32_t> loneBreaks_;
     std::vector<std::uint32_t> drops_;
     bool escape_ = false;
+    WindowsTextEvidence windowsText_; // of the file's own bytes
 };
 
 // Where a tab at column `column` sends the next character.

@@ -14,13 +14,21 @@ namespace ostrane {
 
 namespace {
 
-constexpr std::array<unsigned char, 256> makeFoldTable()
+using FoldTable = std::array<unsigned char, 256>;
+
+constexpr FoldTable asciiFold()
 {
-    std::array<unsigned char, 256> fold{};
+    FoldTable fold{};
     for (int byte = 0; byte < 256; ++byte)
         fold[byte] = static_cast<unsigned char>(byte);
     for (int letter = 'A'; letter <= 'Z'; ++letter)
         fold[letter] = static_cast<unsigned char>(letter - 'A' + 'a');
+    return fold;
+}
+
+constexpr FoldTable makeCp437Fold()
+{
+    FoldTable fold = asciiFold();
     // Upper case, lower case.
     constexpr unsigned char pairs[][2] = {
         {0x90, 0x82}, {0x8E, 0x84}, {0x8F, 0x86}, {0x92, 0x91}, {0x80, 0x87},
@@ -31,15 +39,34 @@ constexpr std::array<unsigned char, 256> makeFoldTable()
     return fold;
 }
 
-constexpr std::array<unsigned char, 256> kFold = makeFoldTable();
+constexpr FoldTable makeWindows1252Fold()
+{
+    FoldTable fold = asciiFold();
+    // À-Þ but × lie thirty-two bytes below their small letters.
+    for (int upper = 0xC0; upper <= 0xDE; ++upper)
+        if (upper != 0xD7)
+            fold[upper] = static_cast<unsigned char>(upper + 0x20);
+    constexpr unsigned char pairs[][2] = {{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}};
+    for (const auto& pair : pairs)
+        fold[pair[0]] = pair[1];
+    return fold;
+}
+
+constexpr FoldTable kCp437Fold = makeCp437Fold();
+constexpr FoldTable kWindows1252Fold = makeWindows1252Fold();
+
+const FoldTable& foldTable(CodePage page)
+{
+    return page == CodePage::Cp437 ? kCp437Fold : kWindows1252Fold;
+}
 
 // The other case of a byte, or the byte itself.
-unsigned char otherCase(unsigned char byte)
+unsigned char otherCase(const FoldTable& fold, unsigned char byte)
 {
-    if (kFold[byte] != byte)
-        return kFold[byte];
+    if (fold[byte] != byte)
+        return fold[byte];
     for (int other = 0; other < 256; ++other)
-        if (other != byte && kFold[other] == byte)
+        if (other != byte && fold[other] == byte)
             return static_cast<unsigned char>(other);
     return byte;
 }
@@ -97,8 +124,9 @@ const unsigned char* lastOf(const unsigned char* begin, const unsigned char* end
 // then at[-1 - i]); the two-way search runs the same way over both.
 struct Forward {
     const unsigned char* at;
+    const FoldTable* fold;
     unsigned char raw(std::size_t i) const { return at[i]; }
-    unsigned char operator[](std::size_t i) const { return kFold[raw(i)]; }
+    unsigned char operator[](std::size_t i) const { return (*fold)[raw(i)]; }
     // The first i in [from, to) whose byte is `a` or `b`, else `to`.
     std::size_t next(std::size_t from, std::size_t to, unsigned char a, unsigned char b) const
     {
@@ -107,8 +135,9 @@ struct Forward {
 };
 struct Backward {
     const unsigned char* at;
+    const FoldTable* fold;
     unsigned char raw(std::size_t i) const { return *(at - 1 - static_cast<std::ptrdiff_t>(i)); }
-    unsigned char operator[](std::size_t i) const { return kFold[raw(i)]; }
+    unsigned char operator[](std::size_t i) const { return (*fold)[raw(i)]; }
     std::size_t next(std::size_t from, std::size_t to, unsigned char a, unsigned char b) const
     {
         const unsigned char* p = lastOf(at - to, at - from, a, b);
@@ -136,14 +165,14 @@ int commonness(unsigned char byte)
 // 16 bytes at a time; and by the text's byte under the needle's last (Horspool).
 class FoldedNeedle {
 public:
-    FoldedNeedle(std::string_view needle, bool reversed)
+    FoldedNeedle(std::string_view needle, bool reversed, CodePage page) : fold_(foldTable(page))
     {
         for (const char ch : needle)
-            bytes_ += static_cast<char>(kFold[static_cast<unsigned char>(ch)]);
+            bytes_ += static_cast<char>(fold_[static_cast<unsigned char>(ch)]);
         if (reversed)
             std::reverse(bytes_.begin(), bytes_.end());
         first_ = at(0);
-        firstOther_ = otherCase(first_);
+        firstOther_ = otherCase(fold_, first_);
         const std::size_t n = size();
         std::array<std::size_t, 256> skip;
         skip.fill(n);
@@ -154,7 +183,7 @@ public:
         }
         // Indexed by the text's own byte, which saves folding it on the way.
         for (int byte = 0; byte < 256; ++byte)
-            skip_[static_cast<std::size_t>(byte)] = skip[kFold[byte]];
+            skip_[static_cast<std::size_t>(byte)] = skip[fold_[byte]];
         const auto rarity = [&](std::size_t i) {
             return std::pair{count[at(i)], commonness(at(i))};
         };
@@ -162,7 +191,7 @@ public:
             if (rarity(i) < rarity(rare_))
                 rare_ = i;
         rareByte_ = at(rare_);
-        rareOther_ = otherCase(rareByte_);
+        rareOther_ = otherCase(fold_, rareByte_);
         // The critical factorisation: the later of the greatest suffixes under either order.
         const auto [ascending, ascendingPeriod] = greatestSuffix(false);
         const auto [descending, descendingPeriod] = greatestSuffix(true);
@@ -173,6 +202,7 @@ public:
             period_ = std::max(split_, n - split_) + 1;
     }
 
+    const FoldTable& fold() const { return fold_; }
     std::size_t size() const { return bytes_.size(); }
     unsigned char at(std::size_t i) const { return static_cast<unsigned char>(bytes_[i]); }
     unsigned char first() const { return first_; }
@@ -246,6 +276,7 @@ private:
         return {start, period};
     }
 
+    const FoldTable& fold_;
     std::string bytes_;
     unsigned char first_;
     unsigned char firstOther_;
@@ -273,7 +304,8 @@ std::size_t searchForward(std::string_view text, const FoldedNeedle& needle, std
                                          needle.firstOther());
         return p != base + to ? static_cast<std::size_t>(p - base) : std::string_view::npos;
     }
-    const std::size_t found = needle.search(Forward{base + from}, to - from + length - 1);
+    const std::size_t found = needle.search(Forward{base + from, &needle.fold()},
+                                            to - from + length - 1);
     return found != std::string_view::npos ? from + found : found;
 }
 
@@ -292,25 +324,25 @@ std::size_t searchBackward(std::string_view text, const FoldedNeedle& needle, st
     }
     // Read backward from the end of the last occurrence there could be.
     const std::size_t end = to + length - 1;
-    const std::size_t found = needle.search(Backward{base + end}, end - from);
+    const std::size_t found = needle.search(Backward{base + end, &needle.fold()}, end - from);
     return found != std::string_view::npos ? end - found - length : found;
 }
 
 } // namespace
 
-unsigned char foldCase(unsigned char byte)
+unsigned char foldCase(CodePage page, unsigned char byte)
 {
-    return kFold[byte];
+    return foldTable(page)[byte];
 }
 
 TextSearch::TextSearch(std::string_view text, std::string_view needle, std::size_t from,
-                       bool forward)
+                       bool forward, CodePage page)
     : text_(text),
       forward_(forward)
 {
     if (needle.empty())
         return;
-    needle_ = std::make_unique<const FoldedNeedle>(needle, !forward);
+    needle_ = std::make_unique<const FoldedNeedle>(needle, !forward, page);
     from = std::min(from, text.size());
     ranges_ = forward ? Ranges{{{from, text.size()}, {0, from}}}
                       : Ranges{{{0, from}, {from, text.size()}}};
@@ -341,16 +373,18 @@ bool TextSearch::step(std::size_t bytes)
     return over();
 }
 
-std::size_t findNext(std::string_view text, std::string_view needle, std::size_t from)
+std::size_t findNext(std::string_view text, std::string_view needle, std::size_t from,
+                     CodePage page)
 {
-    TextSearch search(text, needle, from, true);
+    TextSearch search(text, needle, from, true, page);
     while (!search.step(text.size())) {}
     return search.found();
 }
 
-std::size_t findPrevious(std::string_view text, std::string_view needle, std::size_t before)
+std::size_t findPrevious(std::string_view text, std::string_view needle, std::size_t before,
+                         CodePage page)
 {
-    TextSearch search(text, needle, before, false);
+    TextSearch search(text, needle, before, false, page);
     while (!search.step(text.size())) {}
     return search.found();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/CodePage.h"
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -9,19 +11,22 @@
 
 namespace ostrane {
 
-// The byte a letter of code page 437 is compared as, whatever its case: its lower-case form
-// where the code page has both (ASCII, É é, Ä ä, Å å, Æ æ, Ç ç, Ñ ñ, Ö ö, Ü ü, Σ σ, Φ φ);
-// any other byte stands for itself.
-unsigned char foldCase(unsigned char byte);
+// The byte a letter of view text in `page` is compared as, whatever its case: its lower-case
+// form where the code page has both (ASCII; in code page 437 É é, Ä ä, Å å, Æ æ, Ç ç, Ñ ñ, Ö ö,
+// Ü ü, Σ σ, Φ φ; in Windows-1252 À-Þ and their small letters, Š š, Œ œ, Ž ž, Ÿ ÿ); any other byte
+// stands for itself.
+unsigned char foldCase(CodePage page, unsigned char byte);
 
-// Finding `needle` (code page 437 bytes) in view text, letter case ignored. Both wrap around
-// the text's end; npos when it occurs nowhere, or is empty. Each byte of the text is compared a
-// bounded number of times, whatever the needle.
+// Finding `needle` (bytes of view text in `page`) in view text, letter case ignored. Both wrap
+// around the text's end; npos when it occurs nowhere, or is empty. Each byte of the text is
+// compared a bounded number of times, whatever the needle.
 
 // The first occurrence that starts at or after `from`, else the first of the text.
-std::size_t findNext(std::string_view text, std::string_view needle, std::size_t from);
+std::size_t findNext(std::string_view text, std::string_view needle, std::size_t from,
+                     CodePage page);
 // The last occurrence that starts before `before`, else the last of the text.
-std::size_t findPrevious(std::string_view text, std::string_view needle, std::size_t before);
+std::size_t findPrevious(std::string_view text, std::string_view needle, std::size_t before,
+                         CodePage page);
 
 class FoldedNeedle;
 
@@ -29,7 +34,8 @@ class FoldedNeedle;
 // window can go on with its work between blocks of a long search. `text` must outlive it.
 class TextSearch {
 public:
-    TextSearch(std::string_view text, std::string_view needle, std::size_t from, bool forward);
+    TextSearch(std::string_view text, std::string_view needle, std::size_t from, bool forward,
+               CodePage page);
     TextSearch(const TextSearch&) = delete;
     TextSearch& operator=(const TextSearch&) = delete;
     ~TextSearch();

@@ -1,7 +1,7 @@
 #include "view/ClipboardText.h"
 
 #include "report/ErrorBox.h"
-#include "text/Cp437.h"
+#include "text/CodePage.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -42,14 +42,15 @@ QVariant ClipboardText::retrieveData(const QString& mimeType, QMetaType type) co
     if (!hasFormat(mimeType))
         return {};
     const std::string_view bytes = document_->text().substr(from_, to_ - from_);
+    const CodePage page = document_->codePage();
     try {
         if (type.id() == QMetaType::QByteArray) {
-            QByteArray utf8(qsizetype(utf8Size(bytes)), Qt::Uninitialized);
-            cp437ToUtf8(bytes, utf8.data());
+            QByteArray utf8(qsizetype(utf8Size(bytes, page)), Qt::Uninitialized);
+            toUtf8(bytes, page, utf8.data());
             return utf8;
         }
         QString text(qsizetype(utf16Size(bytes)), Qt::Uninitialized);
-        cp437ToUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
+        toUtf16(bytes, page, reinterpret_cast<char16_t*>(text.data()));
         return text;
     } catch (const std::bad_alloc&) {
         // Asked by the window system on another program's behalf, in the middle of Qt's own

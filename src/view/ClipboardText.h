@@ -10,8 +10,9 @@
 namespace ostrane {
 
 // A selection put on the clipboard. It keeps the document it came from and turns the selected
-// bytes into Unicode, with LF line ends, only when a program asks for them, at the size the
-// answer takes: copying costs no time and no memory until someone pastes.
+// bytes into the characters they show in the document's code page, with LF line ends, only when
+// a program asks for them, at the size the answer takes: copying costs no time and no memory
+// until someone pastes.
 class ClipboardText : public QMimeData {
     Q_OBJECT
 

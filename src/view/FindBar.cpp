@@ -1,7 +1,7 @@
 #include "view/FindBar.h"
 
 #include "report/ErrorBox.h"
-#include "text/Cp437.h"
+#include "text/CodePage.h"
 #include "text/Find.h"
 #include "view/TextView.h"
 
@@ -20,17 +20,18 @@ namespace {
 constexpr std::size_t kSearchBlock = std::size_t{1} << 20;
 constexpr qint64 kSearchSliceMs = 15;
 
-// The code page 437 bytes of what was typed; false when a character has none, in either case.
-bool toCp437(const QString& typed, std::string& bytes)
+// The bytes of view text in `page` that show what was typed; false when a character has none,
+// in either case.
+bool toViewBytes(const QString& typed, CodePage page, std::string& bytes)
 {
     bytes.clear();
     for (const char32_t c : typed.toUcs4()) {
-        unsigned char byte = cp437ByteOf(c);
-        if (byte == 0)
-            byte = cp437ByteOf(QChar::toLower(c));
-        if (byte == 0)
-            byte = cp437ByteOf(QChar::toUpper(c));
-        if (byte == 0)
+        int byte = byteOf(page, c);
+        if (byte < 0)
+            byte = byteOf(page, QChar::toLower(c));
+        if (byte < 0)
+            byte = byteOf(page, QChar::toUpper(c));
+        if (byte < 0)
             return false;
         bytes += static_cast<char>(byte);
     }
@@ -93,11 +94,12 @@ void FindBar::findFrom(std::size_t from, bool forward)
         setNotFound(false);
         return;
     }
-    if (!toCp437(text(), needle)) {
+    const CodePage page = view_->document().codePage();
+    if (!toViewBytes(text(), page, needle)) {
         setNotFound(true);
         return;
     }
-    search_ = std::make_unique<TextSearch>(view_->document().text(), needle, from, forward);
+    search_ = std::make_unique<TextSearch>(view_->document().text(), needle, from, forward, page);
     searched_ = needle.size();
     searchOn();
 }

@@ -1,6 +1,6 @@
 #include "view/GlyphAtlas.h"
 
-#include "view/Cp437Font.h"
+#include "text/Cp437.h"
 
 #include <QtGlobal>
 
@@ -15,6 +15,17 @@ namespace {
 constexpr int kShadePeriodX = 4;
 constexpr int kShadePeriodY = 2;
 
+// The font's glyph of `c`; blank for a character it lacks, which no byte shows.
+const FontGlyph& glyphOf(char32_t c)
+{
+    if (const unsigned char byte = cp437ByteOf(c))
+        return kCp437Font[byte];
+    const auto* found = std::lower_bound(
+        kBeyondCp437Font.begin(), kBeyondCp437Font.end(), c,
+        [](const CharacterGlyph& glyph, char32_t key) { return glyph.character < key; });
+    return found != kBeyondCp437Font.end() && found->character == c ? found->rows : kCp437Font[0];
+}
+
 } // namespace
 
 const std::array<QRgb, 16> kVgaPalette = {
@@ -24,12 +35,15 @@ const std::array<QRgb, 16> kVgaPalette = {
     qRgb(85, 85, 255), qRgb(255, 85, 255), qRgb(85, 255, 255), qRgb(255, 255, 255),
 };
 
-void GlyphAtlas::configure(CellGeometry cell, QRgb text, QRgb background)
+void GlyphAtlas::configure(CellGeometry cell, QRgb text, QRgb background, CodePage page)
 {
     if (cell.width == cell_.width && cell.height == cell_.height && cell.unit == cell_.unit
-        && text == text_ && background == background_ && pixels_.capacity() != 0)
+        && text == text_ && background == background_ && page == page_ && pixels_.capacity() != 0)
         return;
     cell_ = cell;
+    page_ = page;
+    for (int byte = 0; byte < 256; ++byte)
+        shaded_[byte] = page == CodePage::Cp437 && isShade(static_cast<unsigned char>(byte));
     text_ = text;
     background_ = background;
     // Cells start at multiples of the cell size, so a shade meets only the pattern phases
@@ -81,13 +95,13 @@ const QRgb* GlyphAtlas::glyph(unsigned char byte, CellColours colours, bool sele
     const auto draw = [&](QRgb* into, std::uint64_t x, std::uint64_t y) {
         const QRgb ink = artColours_[selected ? bg : fg];
         const QRgb paper = artColours_[selected ? fg : bg];
-        if (isGeometryGlyph(byte))
+        if (page_ == CodePage::Cp437 && isGeometryGlyph(byte))
             renderGeometry(byte, x, y, ink, paper, into);
         else
-            renderLetter(byte, ink, paper, into);
+            renderLetter(letterOf(byte), ink, paper, into);
     };
     const std::size_t index = ((byte * kArtColours + fg) * kArtColours + bg) * 2 + selected;
-    if (isShade(byte)) {
+    if (shaded_[byte]) {
         const std::uint64_t phaseX = originX % (kShadePeriodX * cell_.unit);
         const std::uint64_t phaseY = originY % (kShadePeriodY * cell_.unit);
         QRgb*& slot = colouredShades_[(phaseY << 44) | (phaseX << 24) | index];
@@ -123,7 +137,7 @@ QRgb* GlyphAtlas::newSlot()
 const QRgb* GlyphAtlas::glyph(unsigned char byte, bool selected, std::uint64_t originX,
                               std::uint64_t originY)
 {
-    if (isShade(byte)) {
+    if (shaded_[byte]) {
         const auto phaseX = static_cast<std::uint32_t>(originX % (kShadePeriodX * cell_.unit));
         const auto phaseY = static_cast<std::uint32_t>(originY % (kShadePeriodY * cell_.unit));
         const std::uint32_t key = (phaseY << 16) | (phaseX << 9) | (byte << 1) | selected;
@@ -147,10 +161,16 @@ void GlyphAtlas::render(unsigned char byte, bool selected, std::uint64_t originX
 {
     const QRgb ink = selected ? background_ : text_;
     const QRgb paper = selected ? text_ : background_;
-    if (isGeometryGlyph(byte))
+    if (page_ == CodePage::Cp437 && isGeometryGlyph(byte))
         renderGeometry(byte, originX, originY, ink, paper, into);
     else
-        renderLetter(byte, ink, paper, into);
+        renderLetter(letterOf(byte), ink, paper, into);
+}
+
+const FontGlyph& GlyphAtlas::letterOf(unsigned char byte) const
+{
+    return page_ == CodePage::Cp437 && byte != 0 ? kCp437Font[byte]
+                                                 : glyphOf(unicodeOf(page_, byte));
 }
 
 void GlyphAtlas::renderGeometry(unsigned char byte, std::uint64_t originX, std::uint64_t originY,
@@ -172,14 +192,14 @@ void GlyphAtlas::renderGeometry(unsigned char byte, std::uint64_t originX, std::
     }
 }
 
-void GlyphAtlas::renderLetter(unsigned char byte, QRgb ink, QRgb paper, QRgb* into) const
+void GlyphAtlas::renderLetter(const FontGlyph& letter, QRgb ink, QRgb paper, QRgb* into) const
 {
     const int w = cell_.width, h = cell_.height;
     // Each device pixel takes the font pixel under its centre: at a whole-number scale every
     // font pixel becomes an exact square, and between whole numbers the letters still fill the
     // cell, a few rows and columns of their pixels doubled.
     for (int y = 0; y < h; ++y) {
-        const unsigned bits = kCp437Font[byte][(2 * y + 1) * kFontHeight / (2 * h)];
+        const unsigned bits = letter[(2 * y + 1) * kFontHeight / (2 * h)];
         for (int x = 0; x < w; ++x)
             into[y * w + x] = bits & (0x80u >> ((2 * x + 1) * kFontWidth / (2 * w))) ? ink : paper;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "text/ArtColours.h"
+#include "text/CodePage.h"
+#include "view/Cp437Font.h"
 #include "view/GeometryGlyphs.h"
 
 #include <QRgb>
@@ -16,14 +18,15 @@ namespace ostrane {
 // Every glyph the view shows, rendered once per cell size and colours into cell-sized pixel
 // blocks, so that painting a frame is copying pixels. Glyphs are rendered when first needed.
 //
-// Letters come from the code page 437 bitmap font stretched over the cell by whole device
-// pixels. Whenever the cell is a whole number of units across and down, the geometric glyphs
-// are drawn one device pixel per unit and enlarged, so that their lines stay where the letters'
-// own lines are.
+// Each byte shows the character it stands for in the text's code page. Letters come from the
+// bitmap font stretched over the cell by whole device pixels. Code page 437's shades, blocks and
+// lines are drawn from the cell's geometry: whenever the cell is a whole number of units across
+// and down, one device pixel per unit, then enlarged, so that their lines stay where the
+// letters' own lines are.
 class GlyphAtlas {
 public:
-    // Drops every rendered glyph when the cell or a colour changes.
-    void configure(CellGeometry cell, QRgb text, QRgb background);
+    // Drops every rendered glyph when the cell, a colour or the code page changes.
+    void configure(CellGeometry cell, QRgb text, QRgb background, CodePage page);
 
     // The pixels (cell width × cell height, row by row) of the glyph of `byte`, in inverted
     // colours when `selected`. (originX, originY) is the cell's top-left corner in device
@@ -49,9 +52,13 @@ private:
 
     void renderGeometry(unsigned char byte, std::uint64_t originX, std::uint64_t originY, QRgb ink,
                         QRgb paper, QRgb* into);
-    void renderLetter(unsigned char byte, QRgb ink, QRgb paper, QRgb* into) const;
+    // The font's letter for `byte` in the code page.
+    const FontGlyph& letterOf(unsigned char byte) const;
+    void renderLetter(const FontGlyph& letter, QRgb ink, QRgb paper, QRgb* into) const;
 
     CellGeometry cell_{0, 0, 1};
+    CodePage page_ = CodePage::Cp437;
+    std::array<bool, 256> shaded_{}; // by byte: a shade of the code page, drawn by its place
     QRgb text_ = 0;
     QRgb background_ = 0;
     std::vector<QRgb> pixels_; // grows into room reserved up front, so slots never move

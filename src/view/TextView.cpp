@@ -231,7 +231,7 @@ QSizeF TextView::cellSize() const
 
 void TextView::prepareAtlas(const CellGeometry& cell)
 {
-    atlas_.configure(cell, textColor_.rgb(), background_.rgb());
+    atlas_.configure(cell, textColor_.rgb(), background_.rgb(), document_->codePage());
 }
 
 void TextView::setZoom(int zoom)
@@ -580,7 +580,7 @@ void TextView::selectAll()
 
 void TextView::selectWordAt(std::size_t offset)
 {
-    const Span word = wordAt(document_->text(), offset);
+    const Span word = wordAt(document_->text(), offset, document_->codePage());
     if (word.start != word.end)
         select(word.start, word.end);
 }

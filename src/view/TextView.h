@@ -18,9 +18,9 @@ class QScrollBar;
 
 namespace ostrane {
 
-// The read-only view of code page 437 text: one fixed cell per byte, pictures drawn exactly,
-// no wrapping. It holds the only copy of the text it shows. Painting, scrolling and selecting
-// cost what is on screen, never the size of the text.
+// The read-only view of code page 437 text (or Windows-1252, Document::codePage): one fixed cell
+// per byte, pictures drawn exactly, no wrapping. It holds the only copy of the text it shows.
+// Painting, scrolling and selecting cost what is on screen, never the size of the text.
 class FindBar;
 
 class TextView : public QAbstractScrollArea {
@@ -31,8 +31,9 @@ class TextView : public QAbstractScrollArea {
 public:
     explicit TextView(QWidget* parent = nullptr);
 
-    // Shows `document` from its start. Text equal to what is shown leaves the view as it is,
-    // scroll position and selection included. Returns whether the text changed.
+    // Shows `document` from its start. Text equal to what is shown, in the same code page, leaves
+    // the view as it is, scroll position and selection included. Returns whether the text
+    // changed.
     bool setDocument(Document document);
 
     const Document& document() const { return *document_; }

@@ -134,7 +134,7 @@ TextViewAccessible::Range TextViewAccessible::unitAt(int offset,
     case QAccessible::CharBoundary: return {offset, std::min(offset + 1, count)};
     case QAccessible::WordBoundary: {
         const std::size_t byte = byteOffset(doc, std::size_t(offset));
-        const Span word = wordAt(doc.text(), byte);
+        const Span word = wordAt(doc.text(), byte, doc.codePage());
         if (word.start == word.end)
             return {offset, std::min(offset + 1, count)};
         return {static_cast<int>(characterOffset(doc, word.start)),

@@ -1,7 +1,7 @@
 // libFuzzer target for the copy conversion: any bytes give UTF-8 and UTF-16 of exactly the
-// announced sizes, both the code page 437 characters of every byte but CR, which is left out
+// announced sizes, both the characters every byte but CR shows in the code page, and CR left out
 // (README: Fuzzing).
-#include "text/Cp437.h"
+#include "text/CodePage.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,18 +20,22 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (size == 0)
+        return 0;
+    // The first byte chooses the code page; the rest is view text.
+    const auto page = data[0] % 2 ? ostrane::CodePage::Windows1252 : ostrane::CodePage::Cp437;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     // Memory of exactly the announced sizes, so that writing past them is caught.
-    const std::size_t utf8Size = ostrane::utf8Size(bytes);
+    const std::size_t utf8Size = ostrane::utf8Size(bytes, page);
     const auto utf8 = std::make_unique<char[]>(utf8Size);
     const std::size_t utf16Size = ostrane::utf16Size(bytes);
     const auto utf16 = std::make_unique<char16_t[]>(utf16Size);
-    ostrane::cp437ToUtf8(bytes, utf8.get());
-    ostrane::cp437ToUtf16(bytes, utf16.get());
+    ostrane::toUtf8(bytes, page, utf8.get());
+    ostrane::toUtf16(bytes, page, utf16.get());
 
     // Decoding the UTF-8 gives the UTF-16, and each unit is its byte's character.
     std::size_t at = 0, unit = 0;
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r')
             continue;
         check(at < utf8Size && unit < utf16Size);
@@ -55,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool kept = ch == '\n' || ch == '\t';
         check(c
               == (kept ? char32_t(static_cast<unsigned char>(ch))
-                       : ostrane::cp437ToUnicode(static_cast<unsigned char>(ch))));
+                       : ostrane::unicodeOf(page, static_cast<unsigned char>(ch))));
     }
     check(at == utf8Size && unit == utf16Size);
     return 0;

@@ -1,7 +1,8 @@
 // libFuzzer target for the text core: any bytes, handed over in pieces of any sizes, give the
 // view text, code page, line starts, width and tab columns that the plain rules give, worked
 // out here with a decoder of the fuzzer's own: the file's bytes, or the characters of a UTF-16
-// or UTF-8 file (README: Fuzzing).
+// or UTF-8 file; and a file's own bytes the code page that Windows text's plain rule gives
+// (README: Fuzzing).
 #include "TestFiles.h"
 #include "text/CodePage.h"
 #include "text/Document.h"
@@ -210,6 +211,71 @@ std::size_t widest(std::string_view raw)
     return size;
 }
 
+bool letter(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
+
+// The code page of view text of a file's own bytes, judged a byte at a time as WindowsText.h
+// says: Windows' words and marks against code page 437's words and its art.
+ostrane::CodePage judged(std::string_view text)
+{
+    const auto at = [&](std::size_t i) -> unsigned char {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; // wraps below 0
+    };
+    const auto high = [](unsigned char b) { return b >= 0x80; };
+    const auto windowsLetter = [](unsigned char b) {
+        return (b >= 0xC0 && b != 0xD7 && b != 0xF7) || b == 0x8A || b == 0x8C || b == 0x8E
+            || b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F || b == 0x92;
+    };
+    const auto dosLetter = [](unsigned char b) {
+        return (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0xA5) || b == 0xE1;
+    };
+    const auto among = [](unsigned char b, std::string_view set) {
+        return set.find(static_cast<char>(b)) != std::string_view::npos;
+    };
+    std::uint64_t windows = 0, dos = 0, apart = 0;
+    const auto word = [&](std::string_view run) {
+        bool w = true, d = true;
+        for (const char ch : run) {
+            w = w && windowsLetter(static_cast<unsigned char>(ch));
+            d = d && dosLetter(static_cast<unsigned char>(ch));
+        }
+        windows += w && !d;
+        dos += d && !w;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = at(i);
+        if (!high(b))
+            continue;
+        const bool letterBefore = letter(at(i - 1)), letterAfter = letter(at(i + 1));
+        const bool highBefore = high(at(i - 1)), highAfter = high(at(i + 1));
+        if (!highBefore && !highAfter) {
+            if (letterBefore && letterAfter && b == 0x92)
+                ++windows;
+            else if (letterBefore && letterAfter)
+                word(text.substr(i, 1));
+            else if (letterAfter)
+                windows += among(b, "\x84\x91\x93");
+            else if (letterBefore)
+                windows += among(b, "\x92\x93\x94\x99");
+            else if (among(b, "\x80\x84\x8B\x91\x92\x93\x94\x95\x96\x97\x99\x9B"))
+                ++windows;
+            else
+                ++apart;
+            continue;
+        }
+        apart += !letterBefore && !letterAfter;
+        if (highBefore && i >= 2 && !high(at(i - 2)) && letter(at(i - 2)) && !highAfter
+            && letterAfter)
+            word(text.substr(i - 1, 2));
+    }
+    const bool settledByArt = apart >= 65536;
+    return windows >= 2 && windows > dos && apart <= 4 * windows && !settledByArt
+        ? ostrane::CodePage::Windows1252
+        : ostrane::CodePage::Cp437;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -229,7 +295,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (raw.size() < 2 * ostrane::kMaxTrailer)
             raw += std::string_view(raw).substr(0, size - 4);
     const Reading reading = readingOf(raw);
-    const ExpectedView expected = viewOf(reading);
+    ExpectedView expected = viewOf(reading);
+    const CodePage page = reading.zeroIsFileByte ? judged(expected.text) : reading.page;
+    // In code page 437 text of a file's own bytes, 0x92 between two ASCII letters shows as ’,
+    // which is 0x00.
+    std::string& shown = expected.text;
+    for (std::size_t i = 1;
+         reading.zeroIsFileByte && page == CodePage::Cp437 && i + 1 < shown.size(); ++i)
+        if (shown[i] == '\x92' && letter(static_cast<unsigned char>(shown[i - 1]))
+            && letter(static_cast<unsigned char>(shown[i + 1])))
+            shown[i] = '\0';
     // The capacity holds the text shown. The file's own bytes, held before they are read, and
     // the text read so far with them may also pass it.
     const bool overCapacity = expected.text.size() > capacity;
@@ -246,8 +321,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(!overCapacity);
+    check(doc.codePage() == page);
     check(doc.text() == expected.text);
-    check(doc.codePage() == reading.page);
     check(doc.lineCount() == expected.lineStarts.size());
     check(doc.width() == expected.width);
     for (std::size_t line = 0; line < doc.lineCount(); ++line) {
