@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // What a screen reader asks of a view showing a 100 MiB text, through Qt's accessibility
 // interface, as Qt's AT-SPI bridge asks it: the character at an offset, and the line at an
 // offset, at offsets spread over the whole text. Each answer must come in under a millisecond,

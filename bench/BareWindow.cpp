@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // The floor the startup benchmark compares the program with: a plain Qt Widgets window of the
 // main window's size that paints one rectangle, built in the same tree with the same flags.
 // Whatever the program takes beyond this is its own.

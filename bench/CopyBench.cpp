@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Copying all of a 100 MiB text with Ctrl+C, and pasting it, in a view of 1920 × 1080 logical
 // pixels on the offscreen platform. The text is generated release notes, lines mixing letters
 // with shades, blocks and box pieces, loaded as the program loads a file, then selected with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Finding a word that is not there, through 100 MiB: the generated release notes, and 100 MiB
 // of one letter, where nearly every place starts a near match. A one-letter word beside words
 // of 100 and 1,000 letters; each search runs from the text's start to its end and round.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Times a program from its launch to its first frame that shows something bright, on the X
 // server in $DISPLAY: starts PROGRAM [FILE], finds its window by _NET_WM_PID, and samples a
 // strip at the top of the window until enough bright pixels show there (the glyphs of a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Time from a key press to its frame, in the program's main window maximised on the X display
 // in $DISPLAY (bench/keys runs it on a private 2560x1440 Xvfb with openbox), showing dense
 // block art: a screen of full, half and shaded blocks and box pieces, the most a frame holds.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Loading a file the way the program does (readDocument), beside two floors run in the same
 // process on the same file: reading it in 1 MiB chunks into one reused buffer and counting '\n',
 // the least any reader must do; and the same into fresh memory the size of the file, the least

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // One load of FILE the way the program does (readDocument), in a process of its own so that
 // its peak resident memory (VmHWM) is the load's: prints the time, the speed, the lines and
 // the peak beside the text's size.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Writes the generated release-note text the benchmarks use, for the scripts; cr-only writes a
 // file of nothing but CR bytes (every line empty), the most lines a file of that size can hold;
 // ansi writes generated ANSI art, 80 columns wide.

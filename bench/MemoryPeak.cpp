@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Peak memory of the whole program showing one file: builds the main window as the program
 // does, shows it, loads FILE into its view as the first activation would, paints a frame, and
 // prints the resident set before loading and the peak (VmHWM) after, against the target

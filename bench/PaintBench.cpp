@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Painting whole frames of dense block art in a viewport of 1920 × 1080 logical pixels, on the
 // offscreen platform. The timed call is viewport()->repaint(): the repaint manager sends the
 // view its paint event and copies the result into the window's backing store, as for a frame

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Painting one very long line with tabs, scrolled far to the right, in a viewport of 1920 × 1080
 // logical pixels on the offscreen platform. Two lines of 100 MiB: all tabs (800 Mi columns), and
 // one tab followed by text. Each is shown from the middle and from its right end, where finding

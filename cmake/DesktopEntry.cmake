@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Korrin
+# SPDX-License-Identifier: MIT
+
 # Writes a desktop entry, or a file of the same format (the thumbnailer), at install time, when
 # the prefix is known: its Exec names the installed program by its full path, so that the menu,
 # xdg-open and file managers start it from any prefix.

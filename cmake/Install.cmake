@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Korrin
+# SPDX-License-Identifier: MIT
+
 # What `cmake --install` puts under the prefix: the program, and the files with which a
 # freedesktop.org desktop lists it, opens .nfo and .diz files with it and shows its icon. They
 # carry the desktop id, icon name and MIME package name that the program writes for the user when

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Korrin
+# SPDX-License-Identifier: MIT
+
 # `cpack -G DEB` in a build folder (scripts/package does it): a Debian package of what
 # cmake/Install.cmake installs, under /usr.
 set(CPACK_PACKAGE_NAME ostrane)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 #include "text/CharacterOffsets.h"
 
 #include <gtest/gtest.h>

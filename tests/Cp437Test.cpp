@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 #include "text/Cp437.h"
 
 #include <gtest/gtest.h>

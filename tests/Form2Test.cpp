@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 #include "Unit1.h"
 #include "Unit2.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Loading, painting and copying with little memory, each in a child process whose address space
 // is limited (setrlimit), so that this process keeps its own.
 #include "Application.h"

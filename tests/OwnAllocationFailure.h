@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Makes the next allocation that the test program's own code asks of operator new on this thread

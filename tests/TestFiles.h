@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Shared by the tests and the benchmarks (the ostrane_test_support library).

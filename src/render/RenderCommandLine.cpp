@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 #include "render/RenderCommandLine.h"
 
 #include "text/Failure.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 #include "view/TextViewAccessible.h"
 
 #include "text/CharacterOffsets.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // For the real-display check: a small window that, pressed, starts a drag of the local files
 // named on its command line with the X drag-and-drop protocol, as a file manager does. When the
 // drag ends it prints "copied" or "refused", and goes on running until it is closed: the target

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Korrin
+# SPDX-License-Identifier: MIT
+
 """What tests/e2e/accessibility reads through AT-SPI: the view's text and lines, the line the
 reading position reaches after two Down keys, the find field and its notice that nothing was
 found, the about box's link."""

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Korrin
+# SPDX-License-Identifier: MIT
+
 # Ways to look at the program on the display that scripts/x-session gives a check; sourced by
 # the checks that run the installed or packaged program (bash). Outputs are matched whole, never
 # piped into `grep -q`, which may stop reading early and fail the pipe under pipefail.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for the ANSI art reader: any bytes, at any width, with or without iCE
 // colours, give a picture whose lines hold only cells (no escape, tab or break of the file), no
 // wider than the width, each byte with colours the view can draw; refused only when the text

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for the copy conversion: any bytes give UTF-8 and UTF-16 of exactly the
 // announced sizes, both the characters every byte but CR shows in the code page, and CR left out
 // (README: Fuzzing).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for the text core: any bytes, handed over in pieces of any sizes, give the
 // view text, code page, line starts, width and tab columns that the plain rules give, worked
 // out here with a decoder of the fuzzer's own: the file's bytes, or the characters of a UTF-16

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for finding: any text and word give, in either code page, forward and
 // backward, from any place and a block of any size at a time, what comparing the word at every
 // place gives (README: Fuzzing).

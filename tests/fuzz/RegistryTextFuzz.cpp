@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korrin
+// SPDX-License-Identifier: MIT
+
 // Any bytes: parsing never fails or crashes, the file comes back byte for byte, and what the
 // writer makes of the keys and values, in place or in a new file, reads back as the same.
 #include "store/RegistryText.h"
