@@ -52,7 +52,7 @@ public:
     bool hasColours() const { return colours_.size() != 0; }
     // The colours of each byte of the text, where hasColours().
     const CellColours* colours() const { return colours_.data(); }
-    // Whether `other` shows the same: the same text, in the same colours.
+    // Whether `other` shows the same: the same text, code page and colours.
     bool showsSameAs(const Document& other) const;
 
     // The offset in line `line` of the byte shown at `column`: the byte whose cell holds it,
