@@ -18,27 +18,38 @@ bool undefinedInWindows1252(int byte)
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
-TEST(CodePage, Windows1252AgreesWithGlibcFromTheSpaceOn)
+// glibc's converters, written apart from this program, for every byte from the space on that
+// the code page shows as a character of its own.
+TEST(CodePage, AgreesWithGlibcFromTheSpaceOn)
 {
-    const iconv_t converter = iconv_open("UTF-32LE", "WINDOWS-1252");
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        GTEST_SKIP() << "glibc has no WINDOWS-1252 converter here (glibc-gconv modules missing)";
-    for (int byte = 0x20; byte <= 0xFF; ++byte) {
-        if (byte == 0x7F || undefinedInWindows1252(byte))
-            continue;
-        char in = static_cast<char>(byte);
-        unsigned char out[4] = {};
-        char* from = &in;
-        char* to = reinterpret_cast<char*>(out);
-        std::size_t inLeft = 1, outLeft = sizeof out;
-        ASSERT_NE(iconv(converter, &from, &inLeft, &to, &outLeft), static_cast<std::size_t>(-1))
-            << "byte " << byte;
-        const char32_t expected = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16
-            | char32_t(out[3]) << 24;
-        EXPECT_EQ(unicodeOf(CodePage::Windows1252, static_cast<unsigned char>(byte)), expected)
-            << "byte " << byte;
+    const struct {
+        CodePage page;
+        const char* charset;
+        const char* module;
+    } pages[] = {{CodePage::Cp437, "CP437", "IBM437.so"},
+                 {CodePage::Windows1252, "WINDOWS-1252", "CP1252.so"}};
+    for (const auto& [page, charset, module] : pages) {
+        const iconv_t converter = iconv_open("UTF-32LE", charset);
+        if (converter == reinterpret_cast<iconv_t>(-1))
+            GTEST_SKIP() << "no " << charset << " converter here to compare with (glibc's is a "
+                         << "gconv module, " << module << ", which some systems leave out)";
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            if (byte == 0x7F || (page == CodePage::Windows1252 && undefinedInWindows1252(byte)))
+                continue;
+            char in = static_cast<char>(byte);
+            unsigned char out[4] = {};
+            char* from = &in;
+            char* to = reinterpret_cast<char*>(out);
+            std::size_t inLeft = 1, outLeft = sizeof out;
+            ASSERT_NE(iconv(converter, &from, &inLeft, &to, &outLeft), static_cast<std::size_t>(-1))
+                << charset << " byte " << byte;
+            const char32_t expected = char32_t(out[0]) | char32_t(out[1]) << 8
+                | char32_t(out[2]) << 16 | char32_t(out[3]) << 24;
+            EXPECT_EQ(unicodeOf(page, static_cast<unsigned char>(byte)), expected)
+                << charset << " byte " << byte;
+        }
+        iconv_close(converter);
     }
-    iconv_close(converter);
 }
 
 TEST(CodePage, EachCharacterGoesBackToItsByte)

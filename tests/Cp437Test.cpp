@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 namespace ostrane {
 namespace {
 
@@ -25,30 +23,6 @@ TEST(Cp437, ControlBytesShowTheirPictures)
         EXPECT_EQ(cp437ToUnicode(static_cast<unsigned char>(byte)), pictures[byte])
             << "byte " << byte;
     EXPECT_EQ(cp437ToUnicode(0x7F), U'⌂');
-}
-
-TEST(Cp437, AgreesWithGlibcFromTheSpaceOn)
-{
-    // glibc's converter, written apart from this program, for every byte it shows as itself.
-    const iconv_t converter = iconv_open("UTF-32LE", "CP437");
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        GTEST_SKIP() << "no CP437 converter here to compare with (glibc's is a gconv module, "
-                        "IBM437.so, which some systems leave out)";
-    for (int byte = 0x20; byte <= 0xFF; ++byte) {
-        if (byte == 0x7F)
-            continue;
-        char in = static_cast<char>(byte);
-        unsigned char out[4] = {};
-        char* from = &in;
-        char* to = reinterpret_cast<char*>(out);
-        std::size_t inLeft = 1, outLeft = sizeof out;
-        ASSERT_NE(iconv(converter, &from, &inLeft, &to, &outLeft), static_cast<std::size_t>(-1))
-            << "byte " << byte;
-        const char32_t expected = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16
-            | char32_t(out[3]) << 24;
-        EXPECT_EQ(cp437ToUnicode(static_cast<unsigned char>(byte)), expected) << "byte " << byte;
-    }
-    iconv_close(converter);
 }
 
 TEST(Cp437, EveryByteHasItsOwnCharacter)
