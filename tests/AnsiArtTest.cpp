@@ -54,11 +54,18 @@ std::vector<std::string> art(std::string_view bytes, std::size_t width = 80, boo
 
 using Lines = std::vector<std::string>;
 
+// The bytes followed by enough line feeds that the reader takes its quick way through those
+// before them; line feeds past the last row add no line.
+std::string readAhead(std::string_view bytes)
+{
+    return std::string(bytes) + std::string(64, '\n');
+}
+
 TEST(AnsiArt, CarriesOutEachSequence)
 {
     const struct {
         const char* name;
-        std::string_view bytes;
+        std::string bytes;
         Lines lines;
     } cases[] = {
         {"plain text in the default colours", "ab", {"ab tb*2"}},
@@ -113,17 +120,52 @@ TEST(AnsiArt, CarriesOutEachSequence)
         {"a cut sequence is not drawn", "a\x1b[3", {"a tb*1"}},
         {"a broken sequence ends at the byte that breaks it", "a\x1b[3\x01x", {"a\x01x tb*3"}},
         {"end of file byte ends the picture", "ab\x1a\x1b[31mcd", {"ab tb*2"}},
-        {"zero byte is a blank", std::string_view("a\0b", 3), {"a b tb*3"}},
+        {"zero byte is a blank", std::string("a\0b", 3), {"a b tb*3"}},
         {"other control bytes are glyphs", "\x01\x02\x7f", {"\x01\x02\x7f tb*3"}},
         {"cr returns to the line's start", "abc\rX", {"Xbc tb*3"}},
         {"lf starts the next line", "ab\ncd", {"ab tb*2", "cd tb*2"}},
         {"tab reaches the next stop", "a\tb", {"a       b tb*9"}},
+        {"a run longer than 16 glyphs",
+         "a\x1b[31m" + std::string(40, 'x'),
+         {"a" + std::string(40, 'x') + " tb*1 1b*40"}},
+        {"zero bytes after a colour", std::string("a\x1b[31mb\0c", 9), {"ab c tb*1 1b*3"}},
+        {"parameters after a reset", "a\x1b[1;31;0;33mx", {"ax tb*1 3b*1"}},
+        {"sub-parameters are not colours", "a\x1b[31m\x1b[38:5:2mb", {"ab tb*1 1b*1"}},
+        {"a move forward up to the last cell",
+         "a\x1b[78Cx",
+         {"a" + std::string(78, ' ') + "x tb*80"}},
+        {"a move forward to the edge", "a\x1b[79Cx", {"a tb*1", "x tb*1"}},
         {"default blanks at a line's end are dropped",
          "ab  \x1b[44m \x1b[0m  ",
          {"ab    tb*4 t4*1"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(art(c.bytes), c.lines) << c.name;
+        EXPECT_EQ(art(readAhead(c.bytes)), c.lines) << c.name << ", read ahead";
+    }
+}
+
+TEST(AnsiArt, KeepsEachRowWhereverAndWheneverItIsWritten)
+{
+    // Rows that grow side by side, a column at a time.
+    std::string columns;
+    for (int column = 1; column <= 40; ++column)
+        for (const char* row : {"1", "2", "3"})
+            columns += "\x1b[" + std::string(row) + ";" + std::to_string(column) + "H"
+                + static_cast<char>('a' + (row[0] - '1'));
+    EXPECT_EQ(art(columns),
+              (Lines{std::string(40, 'a') + " tb*40", std::string(40, 'b') + " tb*40",
+                     std::string(40, 'c') + " tb*40"}));
+
+    // Thousands of rows erased, what is drawn after them kept.
+    std::string erased;
+    for (int row = 0; row < 2000; ++row)
+        erased += "\x1b[44m" + std::string(80, 'x');
+    erased += "\x1b[2000;1H\x1b[0m\x1b[1J"
+              "end";
+    Lines expected(1999, "");
+    expected.push_back("end" + std::string(77, 'x') + " tb*3 t4*77");
+    EXPECT_EQ(art(erased), expected);
 }
 
 TEST(AnsiArt, IceColoursMakeBlinkABrightBackground)
@@ -154,9 +196,12 @@ TEST(AnsiArt, WrapsAtItsWidth)
          160,
          {std::string(159, ' ') + "x tb*160"}},
         {"a tab stops at the edge", "ab\tc", 4, {"ab tb*2", "c tb*1"}},
+        {"colours on a full row", "a\x1b[31mbcdefg", 4, {"abcd tb*1 1b*3", "efg 1b*3"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(art(c.bytes, c.width), c.lines) << c.name;
+        EXPECT_EQ(art(readAhead(c.bytes), c.width), c.lines) << c.name << ", read ahead";
+    }
 }
 
 TEST(AnsiArt, TellsArtFromText)

@@ -118,42 +118,47 @@ Document FileToShow::read(std::size_t capacity, std::size_t most)
     return document;
 }
 
-std::string FileToShow::readBytes(std::size_t from, std::size_t most) const
+LargeArray<char> FileToShow::readBytes(std::size_t from, std::size_t most) const
 {
-    std::string bytes;
+    // Room for what the file held when opened, so that its bytes are read once, into memory
+    // taken once; a file that says less (those under /proc say 0) grows it chunk by chunk.
     constexpr std::size_t kChunk = std::size_t{256} << 10;
+    const auto size = static_cast<std::size_t>(opened_.st_size);
+    LargeArray<char> bytes;
+    bytes.reserve(std::min(most, (size > from ? size - from : 0) + kChunk));
     for (;;) {
         const std::size_t at = bytes.size();
         const std::size_t want = std::min(kChunk, most - at);
         if (want == 0)
             break;
-        bytes.resize(at + want);
+        if (bytes.capacity() - at < want)
+            bytes.reserve(std::max(at + want, 2 * bytes.capacity()));
         const ssize_t got = ::pread(fd_, bytes.data() + at, want, static_cast<off_t>(from + at));
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(at);
+        if (got < 0 && errno == EINTR)
             continue;
-        }
         if (got < 0)
             throw cannotOpen(path_);
-        bytes.resize(at + static_cast<std::size_t>(got));
         if (got == 0)
             break;
+        bytes.setSize(at + static_cast<std::size_t>(got));
     }
     return bytes;
 }
 
 std::optional<Document> FileToShow::readArt(std::size_t capacity, std::size_t most) const
 {
-    const std::string bytes = readBytes(0, most);
-    std::string_view art(bytes);
+    const LargeArray<char> bytes = readBytes(0, most);
+    std::string_view art(bytes.data(), bytes.size());
     // The SAUCE record says the art's width and whether blink means a bright background; it is
     // at the file's end, which a read of the start only reads apart.
     const auto size = static_cast<std::size_t>(opened_.st_size);
     const bool whole = bytes.size() >= size;
-    const std::string tail = whole ? std::string()
-                                   : readBytes(size - std::min(size, kMaxTrailer), kMaxTrailer);
+    const LargeArray<char> tail = whole
+        ? LargeArray<char>()
+        : readBytes(size - std::min(size, kMaxTrailer), kMaxTrailer);
     const Trailer trailer =
-        trailerOf(whole ? art.substr(art.size() - std::min(art.size(), kMaxTrailer)) : tail);
+        trailerOf(whole ? art.substr(art.size() - std::min(art.size(), kMaxTrailer))
+                        : std::string_view(tail.data(), tail.size()));
     if (whole)
         art.remove_suffix(trailer.size);
     const bool character = trailer.sauce && trailer.sauce->dataType == Sauce::kCharacter;

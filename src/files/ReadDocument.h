@@ -36,7 +36,7 @@ public:
 private:
     bool changedSinceOpened() const;
     // At most `most` of the file's bytes from offset `from`, as they are.
-    std::string readBytes(std::size_t from, std::size_t most) const;
+    LargeArray<char> readBytes(std::size_t from, std::size_t most) const;
     // The picture of the file's first `most` bytes when they are ANSI art.
     std::optional<Document> readArt(std::size_t capacity, std::size_t most) const;
 

@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <string>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ostrane {
 
@@ -24,7 +27,6 @@ constexpr std::uint32_t kMaxParameter = 9999;
 
 // An escape sequence ESC [ parameters final, ECMA-48's form that ANSI.SYS reads.
 struct Sequence {
-    std::size_t length = 0;   // bytes from the ESC; 0 when no ESC [ begins a sequence here
     unsigned char final = 0;  // 0 for a sequence cut by the file's end or by a byte foreign to it
     bool privateMode = false; // parameters starting with < = > ?, which ANSI.SYS has none of
     std::size_t count = 0;    // parameters given, at most kMaxParameters kept
@@ -38,25 +40,30 @@ struct Sequence {
     }
 };
 
-// The sequence at `at` (an ESC). A byte that cannot be in a sequence cuts it before that byte.
-Sequence sequenceAt(std::string_view bytes, std::size_t at)
+// Reads the sequence at `at` (an ESC) into `s` and gives its length in bytes, 0 when no ESC [
+// begins one there. A byte that cannot be in a sequence cuts it before that byte. Called for
+// every sequence of the art, so it fills the caller's `s` rather than returning a copy.
+std::size_t readSequence(std::string_view bytes, std::size_t at, Sequence& s)
 {
-    Sequence s;
     if (at + 1 >= bytes.size() || bytes[at + 1] != '[')
-        return s;
+        return 0;
+    const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
     std::size_t i = at + 2;
     std::uint32_t value = 0;
+    std::size_t count = 0;
     bool started = false;
-    s.privateMode = i < bytes.size() && bytes[i] >= '<' && bytes[i] <= '?';
-    for (; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
+    s.final = 0;
+    s.privateMode = i < size && p[i] >= '<' && p[i] <= '?';
+    for (; i < size; ++i) {
+        const unsigned char byte = p[i];
         if (byte >= '0' && byte <= '9') {
             value = std::min(value * 10 + (byte - '0'), kMaxParameter);
             started = true;
         } else if (byte == ';') {
-            if (s.count < Sequence::kMaxParameters)
-                s.parameters[s.count] = static_cast<std::uint16_t>(value);
-            ++s.count;
+            if (count < Sequence::kMaxParameters)
+                s.parameters[count] = static_cast<std::uint16_t>(value);
+            ++count;
             value = 0;
             started = true;
         } else if (byte >= 0x3A && byte <= 0x3F) {
@@ -65,21 +72,20 @@ Sequence sequenceAt(std::string_view bytes, std::size_t at)
             // intermediate bytes
         } else if (byte >= 0x40 && byte <= 0x7E) {
             if (started) {
-                if (s.count < Sequence::kMaxParameters)
-                    s.parameters[s.count] = static_cast<std::uint16_t>(value);
-                ++s.count;
+                if (count < Sequence::kMaxParameters)
+                    s.parameters[count] = static_cast<std::uint16_t>(value);
+                ++count;
             }
-            s.count = std::min(s.count, Sequence::kMaxParameters);
+            s.count = std::min(count, Sequence::kMaxParameters);
             s.final = byte;
-            s.length = i + 1 - at;
-            return s;
+            return i + 1 - at;
         } else {
             break;
         }
     }
-    Sequence cut;
-    cut.length = i - at;
-    return cut;
+    s.count = 0;
+    s.privateMode = false;
+    return i - at;
 }
 
 bool movesCursor(unsigned char final)
@@ -102,48 +108,289 @@ bool colours(unsigned char final)
     return final == 'm' || final == 'J' || final == 'K';
 }
 
-// A row of the picture: its cells' bytes and colours, as far as anything was written.
-struct Row {
-    std::string bytes;
-    std::vector<CellColours> colours;
+// The graphics an SGR sequence sets, in 11 bits: the foreground (0-7, or kDefaultColour), the
+// background likewise, and bold, blink and reverse. Each parameter keeps some bits and sets
+// others, so the pen of a cell is a look-up of these bits.
+using Graphics = std::uint16_t;
+constexpr Graphics kDefaultColour = 8;
+constexpr Graphics kBackgroundShift = 4;
+constexpr Graphics kBold = 1 << 8, kBlink = 1 << 9, kReverse = 1 << 10;
+constexpr std::size_t kGraphicsCount = 1 << 11;
+constexpr Graphics kDefaultGraphics = kDefaultColour | kDefaultColour << kBackgroundShift;
+
+struct GraphicsChange {
+    Graphics keep = 0xFFFF, set = 0;
 };
 
+// The change each SGR parameter makes; parameters from kNoChange on make none.
+constexpr std::size_t kNoChange = 50;
+constexpr std::array<GraphicsChange, kNoChange + 1> kGraphicsChanges = [] {
+    std::array<GraphicsChange, kNoChange + 1> changes{};
+    constexpr Graphics foreground = 0xF, background = 0xF << kBackgroundShift;
+    changes[0] = {0, kDefaultGraphics};
+    changes[1] = {0xFFFF, kBold};
+    changes[5] = {0xFFFF, kBlink};
+    changes[7] = {0xFFFF, kReverse};
+    changes[22] = {static_cast<Graphics>(~kBold), 0};
+    changes[25] = {static_cast<Graphics>(~kBlink), 0};
+    changes[27] = {static_cast<Graphics>(~kReverse), 0};
+    for (Graphics colour = 0; colour < 8; ++colour) {
+        changes[30 + colour] = {static_cast<Graphics>(~foreground), colour};
+        changes[40 + colour] = {static_cast<Graphics>(~background),
+                                static_cast<Graphics>(colour << kBackgroundShift)};
+    }
+    changes[39] = {static_cast<Graphics>(~foreground), kDefaultColour};
+    changes[49] = {static_cast<Graphics>(~background), kDefaultColour << kBackgroundShift};
+    return changes;
+}();
+
+GraphicsChange changeOf(std::uint32_t parameter)
+{
+    return kGraphicsChanges[std::min<std::size_t>(parameter, kNoChange)];
+}
+
+Graphics changeGraphics(Graphics graphics, GraphicsChange change)
+{
+    return static_cast<Graphics>((graphics & change.keep) | change.set);
+}
+
+// `first`, then `then`.
+GraphicsChange operator+(GraphicsChange first, GraphicsChange then)
+{
+    return {static_cast<Graphics>(first.keep & then.keep),
+            static_cast<Graphics>((first.set & then.keep) | then.set)};
+}
+
+// The colours that `graphics` give a cell. Bold brightens whichever colour ends as the
+// foreground; blink, with iCE colours, the background.
+CellColours penOf(Graphics graphics, bool iceColours)
+{
+    const bool bold = graphics & kBold, reverse = graphics & kReverse;
+    const auto foreground = static_cast<std::uint8_t>(graphics & 0xF);
+    const auto background = static_cast<std::uint8_t>(graphics >> kBackgroundShift & 0xF);
+    const std::uint8_t front = reverse ? background : foreground;
+    const std::uint8_t back = reverse ? foreground : background;
+    std::uint8_t fg, bg;
+    if (front == kDefaultColour)
+        fg = reverse ? (bold ? 8 : 0) : (bold ? kSchemeBrightText : kSchemeText);
+    else
+        fg = static_cast<std::uint8_t>(front + (bold ? 8 : 0));
+    const bool bright = (graphics & kBlink) && iceColours;
+    if (back == kDefaultColour)
+        bg = reverse ? (bright ? 15 : 7) : (bright ? 8 : kSchemeBackground);
+    else
+        bg = static_cast<std::uint8_t>(back + (bright ? 8 : 0));
+    return cellColours(fg, bg);
+}
+
+// The bytes that act on the cursor instead of being drawn.
+constexpr std::array<bool, 256> kControls = [] {
+    std::array<bool, 256> controls{};
+    for (const unsigned char byte :
+         {std::uint8_t{'\n'}, std::uint8_t{'\r'}, std::uint8_t{'\t'}, kEndOfFile, kEscape})
+        controls[byte] = true;
+    return controls;
+}();
+
+// What the 64 bytes at `p` are, a bit for each: those that act on the cursor, and the digits
+// and ';' that the parameters of sequences are made of.
+struct Window {
+    std::uint64_t controls = 0, numbers = 0;
+};
+
+Window windowAt(const unsigned char* p)
+{
+    Window window;
+#if defined(__SSE2__)
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const __m128i controls =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape)),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfFile))),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+        // '0'-'9' and ';' are 0x30-0x39 and 0x3B; ':' (0x3A), the one between, starts a
+        // sub-parameter, which only run() reads.
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+        const __m128i numbers = _mm_or_si128(digits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')));
+        const int shift = 16 * part;
+        window.controls |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(controls))}
+            << shift;
+        window.numbers |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(numbers))}
+            << shift;
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        window.controls |= std::uint64_t{kControls[p[i]]} << i;
+        window.numbers |= std::uint64_t{(p[i] >= '0' && p[i] <= '9') || p[i] == ';'} << i;
+    }
+#endif
+    return window;
+}
+
+// What the short sequences of colours and moves forward that appendFrom carries out do, by the
+// sequence's bytes after ESC [. A picture uses a few dozen of them over and over, so each is
+// read once, not at each of its thousands of uses.
+class ShortSequences {
+public:
+    struct Effect {
+        unsigned char final = 0;  // 'm' or 'C'; 0 for none
+        GraphicsChange change;    // of an 'm'
+        std::uint16_t blanks = 0; // of a 'C': the cells it moves over
+    };
+
+    // The effect of the sequence whose parameters, `length` (under 16) digits and ';', are at
+    // `p`, followed by its final byte; 16 bytes at `p` may be read. None for a final byte other
+    // than 'm' or 'C'.
+    Effect effectOf(const unsigned char* p, unsigned length)
+    {
+        // The key: the parameters and the final byte, the rest of the 16 bytes masked off.
+        static constexpr auto kMasks = [] {
+            std::array<std::array<unsigned char, 16>, 17> masks{};
+            for (std::size_t kept = 0; kept <= 16; ++kept)
+                for (std::size_t i = 0; i < kept; ++i)
+                    masks[kept][i] = 0xFF;
+            return masks;
+        }();
+        std::uint64_t key[2], mask[2];
+        std::memcpy(key, p, 16);
+        std::memcpy(mask, kMasks[length + 1].data(), 16);
+        key[0] &= mask[0];
+        key[1] &= mask[1];
+        Entry& entry =
+            entries_[(key[0] * 0x9E3779B97F4A7C15 ^ key[1] * 0xC2B2AE3D27D4EB4F) >> (64 - kBits)];
+        if (entry.key[0] != key[0] || entry.key[1] != key[1]) {
+            entry.key[0] = key[0];
+            entry.key[1] = key[1];
+            entry.effect = read(p, length);
+        }
+        return entry.effect;
+    }
+
+private:
+    // Parameters and their values as readSequence reads them: at most 8 fit in 16 bytes.
+    static Effect read(const unsigned char* p, unsigned length)
+    {
+        Effect effect;
+        std::uint32_t value = 0;
+        bool first = true;
+        GraphicsChange change;
+        for (unsigned i = 0; i <= length; ++i) {
+            if (i < length && p[i] != ';') {
+                value = std::min(value * 10 + (p[i] - '0'), kMaxParameter);
+                continue;
+            }
+            change = change + changeOf(value);
+            if (first)
+                effect.blanks = static_cast<std::uint16_t>(std::max<std::uint32_t>(value, 1));
+            first = false;
+            value = 0;
+        }
+        if (p[length] == 'm' || p[length] == 'C')
+            effect.final = p[length];
+        effect.change = change;
+        return effect;
+    }
+
+    static constexpr unsigned kBits = 10;
+    struct Entry {
+        std::uint64_t key[2] = {0, 0}; // that of ESC [ NUL, which is no sequence either
+        Effect effect;
+    };
+    std::array<Entry, 1 << kBits> entries_;
+};
+
+// Writes 16 cells of the bytes at `from`, zero bytes as blanks as DOS shows them, and of
+// `colours`, of which the caller keeps only the first few.
+void put16(char* bytes, CellColours* colours, const unsigned char* from, CellColours pen)
+{
+#if defined(__SSE2__)
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i zeros = _mm_cmpeq_epi8(in, _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes),
+                     _mm_or_si128(in, _mm_and_si128(zeros, _mm_set1_epi8(' '))));
+    const __m128i pens = _mm_set1_epi16(static_cast<short>(pen));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colours), pens);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + 8), pens);
+#else
+    for (int i = 0; i < 16; ++i) {
+        bytes[i] = from[i] == 0 ? ' ' : static_cast<char>(from[i]);
+        colours[i] = pen;
+    }
+#endif
+}
+
 // The ANSI.SYS screen, as tall as the picture needs: a cursor, a pen, and the rows written.
+//
+// The cells of all rows lie in one store, a row's cells side by side. A row is written mostly
+// in one go, cursor moves aside, and while it is the store's last it grows in place; a row that
+// must grow elsewhere moves to the store's end with room to spare. What rows leave behind is
+// given back once it passes what they hold.
 class Screen {
 public:
-    Screen(std::size_t width, bool iceColours)
+    Screen(std::size_t width, bool iceColours, std::size_t inputSize)
         : width_(width == 0 ? SIZE_MAX : width),
-          ice_(iceColours)
+          maxCells_(Document::kMaxCapacity + std::min(inputSize, Document::kMaxCapacity))
     {
+        for (std::size_t graphics = 0; graphics < kGraphicsCount; ++graphics)
+            pens_[graphics] = penOf(static_cast<Graphics>(graphics), iceColours);
     }
 
     void run(std::string_view bytes);
     Document document(std::size_t capacity);
 
 private:
+    // Where a row's cells lie in the store. A row the picture never reached is absent, which
+    // the rows written around it show as an empty line; an empty row that was written stays.
+    struct Row {
+        static constexpr std::size_t kAbsent = SIZE_MAX;
+        std::size_t at = kAbsent;
+        std::uint32_t length = 0; // cells written
+        std::uint32_t room = 0;   // cells it may grow to where it lies
+        bool absent() const { return at == kAbsent; }
+    };
+
     // Writes `count` cells from the cursor on, all on its row.
     void put(const unsigned char* bytes, std::size_t count);
+    // Whether the cursor is at the end of the store's last row, where appendFrom writes.
+    bool appending() const;
+    std::size_t appendFrom(const unsigned char* p, std::size_t at, std::size_t size);
     void carryOut(const Sequence& s);
     void setGraphics(const Sequence& s);
     void eraseLine(std::size_t from, std::size_t to);
-    CellColours pen() const;
-    static bool isControl(unsigned char byte)
-    {
-        return byte == '\n' || byte == '\r' || byte == '\t' || byte == kEndOfFile
-            || byte == kEscape;
-    }
+    // Erases the rows from `first` up to `last`, the cursor's row left to eraseLine.
+    void eraseRows(std::size_t first, std::size_t last);
     void moveTo(std::size_t row, std::size_t column);
 
+    // The cursor's row, made present.
+    Row& cursorRow();
+    // Makes room for `length` cells in `row`, the cells past its length as blanks of the
+    // default colours up to `length`, and makes them its own.
+    void extend(Row& row, std::size_t length);
+    void forget(Row& row);
+    // The room the line breaks between the rows take in the text: two bytes each.
+    std::size_t breakRoom() const;
+    void compactIfWasteful();
+
     std::size_t width_;
-    bool ice_;
-    std::map<std::size_t, Row> rows_; // sparse: the cursor may leave rows out
+    std::vector<Row> rows_; // up to the last one present
+    LargeArray<char> bytes_;
+    LargeArray<CellColours> colours_;
+    std::size_t cells_ = 0; // the rows' lengths, summed
+    std::size_t rooms_ = 0; // the rows' rooms, summed: the rest of the store is left behind
+    // A screen holding more cells than the largest text, once the blanks that the rows' ends
+    // lose are taken off (at most one a byte of the file), cannot become a document: it is
+    // refused before it takes the memory. Rows' lengths then fit in 32 bits.
+    std::size_t maxCells_;
     std::size_t row_ = 0, column_ = 0;
     std::size_t savedRow_ = 0, savedColumn_ = 0;
-    Row* current_ = nullptr; // rows_[row_], once looked up
-    static constexpr std::uint8_t kDefault = 0xFF;
-    std::uint8_t foreground_ = kDefault, background_ = kDefault; // 0-7, or the default
-    bool bold_ = false, blink_ = false, reverse_ = false;
-    CellColours pen_ = kDefaultColours; // pen(), kept from the last change of the graphics
+    Graphics graphics_ = kDefaultGraphics;
+    std::array<CellColours, kGraphicsCount> pens_; // penOf each graphics
+    CellColours pen_ = kDefaultColours;            // pens_[graphics_]
+    Sequence sequence_;
+    ShortSequences shortSequences_;
 };
 
 void Screen::run(std::string_view bytes)
@@ -153,6 +400,12 @@ void Screen::run(std::string_view bytes)
         // The cursor wraps once a row is full, before anything that follows, as on DOS.
         if (column_ >= width_)
             moveTo(row_ + 1, 0);
+        if (appending()) {
+            // It stops short of the end, at a byte it leaves to the switch below.
+            at = appendFrom(p, at, bytes.size());
+            if (column_ >= width_)
+                moveTo(row_ + 1, 0);
+        }
         switch (p[at]) {
         case '\n': moveTo(row_ + 1, 0); break;
         case '\r': column_ = 0; break;
@@ -160,16 +413,17 @@ void Screen::run(std::string_view bytes)
         case kEndOfFile: return;
         case kEscape:
             // An escape that begins no sequence is not drawn either, nor a cut sequence.
-            if (const Sequence s = sequenceAt(bytes, at); s.length != 0) {
-                carryOut(s);
-                at += s.length - 1;
+            if (const std::size_t length = readSequence(bytes, at, sequence_); length != 0) {
+                if (sequence_.final != 0)
+                    carryOut(sequence_);
+                at += length - 1;
             }
             break;
         default: {
             // The bytes up to the next control of the cursor or the row's end, at once.
             std::size_t end = at + 1;
             const std::size_t most = at + std::min(bytes.size() - at, width_ - column_);
-            while (end < most && !isControl(p[end]))
+            while (end < most && !kControls[p[end]])
                 ++end;
             put(p + at, end - at);
             at = end - 1;
@@ -178,81 +432,273 @@ void Screen::run(std::string_view bytes)
     }
 }
 
-CellColours Screen::pen() const
+bool Screen::appending() const
 {
-    // Bold brightens whichever colour ends as the foreground; blink, with iCE colours, the
-    // background.
-    const std::uint8_t front = reverse_ ? background_ : foreground_;
-    const std::uint8_t back = reverse_ ? foreground_ : background_;
-    std::uint8_t fg, bg;
-    if (front == kDefault)
-        fg = reverse_ ? (bold_ ? 8 : 0) : (bold_ ? kSchemeBrightText : kSchemeText);
-    else
-        fg = static_cast<std::uint8_t>(front + (bold_ ? 8 : 0));
-    const bool bright = blink_ && ice_;
-    if (back == kDefault)
-        bg = reverse_ ? (bright ? 15 : 7) : (bright ? 8 : kSchemeBackground);
-    else
-        bg = static_cast<std::uint8_t>(back + (bright ? 8 : 0));
-    return cellColours(fg, bg);
+    if (row_ >= rows_.size())
+        return false;
+    const Row& row = rows_[row_];
+    return !row.absent() && column_ == row.length && row.length == row.room
+        && row.at + row.length == bytes_.size();
+}
+
+std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at, std::size_t size)
+{
+    // Most of a picture is runs of glyphs between changes of colour, written one after the
+    // other at the end of a row: these are carried out here straight into the store. The
+    // bytes are looked at 64 at a time (windowAt), so that where a run or a sequence ends is a
+    // count of bits, and runs are written 16 cells at a time, the room past the row's end
+    // taking what is not kept. Everything else, and the file's last bytes, go back to run().
+    constexpr std::size_t kWindow = 64;
+    constexpr std::size_t kRead = 18; // from a byte: an ESC, its '[', and 16 bytes
+    constexpr std::size_t kRoom = std::size_t{1} << 14;
+    if (size - at < kWindow)
+        return at;
+    if (bytes_.capacity() - bytes_.size() < kRoom) {
+        bytes_.reserve(std::max(bytes_.size() + kRoom, 2 * bytes_.capacity()));
+        colours_.reserve(bytes_.capacity());
+    }
+    Row& row = rows_[row_];
+    char* const bytes = bytes_.data();
+    CellColours* const colours = colours_.data();
+    std::size_t end = bytes_.size();
+    // Where the row wraps, the store's room ends, or the screen would hold too much.
+    const std::size_t limit =
+        std::min({width_ - column_, bytes_.capacity() - 16 - end, maxCells_ - cells_}) + end;
+    // In 32 bits: a 16-bit value kept on the stack and read back by the wider load that
+    // broadcasts it would wait for the store to reach the cache.
+    std::uint32_t pen = pen_;
+    Graphics graphics = graphics_;
+    std::size_t base = at;
+    Window window = windowAt(p + base);
+    while (end < limit) {
+        if (at - base > kWindow - kRead) {
+            if (size - at < kWindow)
+                break;
+            base = at;
+            window = windowAt(p + base);
+        }
+        const std::size_t offset = at - base;
+        if (p[at] != kEscape) {
+            const std::size_t glyphs = std::min<std::size_t>(
+                {static_cast<std::size_t>(
+                     __builtin_ctzll((window.controls >> offset) | (1ULL << 63))),
+                 16, limit - end});
+            if (glyphs == 0)
+                break;
+            put16(bytes + end, colours + end, p + at, static_cast<CellColours>(pen));
+            end += glyphs;
+            at += glyphs;
+            continue;
+        }
+        if (p[at + 1] != '[')
+            break;
+        const unsigned length = static_cast<unsigned>(
+            __builtin_ctzll((~window.numbers >> (offset + 2)) | (1ULL << 16)));
+        if (length == 16)
+            break;
+        const ShortSequences::Effect effect = shortSequences_.effectOf(p + at + 2, length);
+        if (effect.final == 'm') {
+            graphics = changeGraphics(graphics, effect.change);
+            pen = pens_[graphics];
+        } else if (effect.final == 'C') {
+            // A move forward over blanks of the default colours, as written where the row
+            // ends; one that reaches the edge is left to carryOut.
+            if (effect.blanks >= limit - end)
+                break;
+            std::memset(bytes + end, ' ', effect.blanks);
+            std::fill_n(colours + end, effect.blanks, kDefaultColours);
+            end += effect.blanks;
+        } else {
+            break;
+        }
+        at += length + 3;
+    }
+    const std::size_t added = end - bytes_.size();
+    bytes_.setSize(end);
+    colours_.setSize(end);
+    row.length = row.room = static_cast<std::uint32_t>(row.length + added);
+    cells_ += added;
+    rooms_ += added;
+    column_ += added;
+    graphics_ = graphics;
+    pen_ = static_cast<CellColours>(pen);
+    return at;
 }
 
 void Screen::moveTo(std::size_t row, std::size_t column)
 {
-    if (row != row_)
-        current_ = nullptr;
     row_ = row;
     column_ = std::min(column, width_);
 }
 
+Screen::Row& Screen::cursorRow()
+{
+    // A row below all others starts past room for the line breaks before it, so that the rows
+    // written in order are already where the text will have them (document).
+    std::size_t breaks = 0;
+    if (row_ >= rows_.size()) {
+        // Each row past the first is a line break of two bytes in the text.
+        if (row_ > Document::kMaxCapacity / 2)
+            throw overCapacity();
+        breaks = rows_.empty() ? row_ : row_ + 1 - rows_.size();
+        rows_.resize(row_ + 1);
+    }
+    Row& row = rows_[row_];
+    if (row.absent()) {
+        const std::size_t at = bytes_.size() + 2 * breaks;
+        if (at > bytes_.capacity()) {
+            bytes_.reserve(std::max(at, 2 * bytes_.capacity()));
+            colours_.reserve(bytes_.capacity());
+        }
+        bytes_.setSize(at);
+        colours_.setSize(at);
+        row.at = at;
+    }
+    return row;
+}
+
+void Screen::extend(Row& row, std::size_t length)
+{
+    if (length <= row.length)
+        return;
+    if (cells_ + (length - row.length) > maxCells_)
+        throw overCapacity();
+    const bool moves = length > row.room && row.at + row.room != bytes_.size();
+    if (length > row.room) {
+        // The store's last row grows where it is; another moves to the store's end, with room
+        // to grow as much again.
+        const std::size_t room = moves
+            ? std::max(length, std::min<std::size_t>(width_, std::size_t{2} * row.room))
+            : length;
+        const std::size_t at = moves ? bytes_.size() : row.at;
+        if (at + room > bytes_.capacity()) {
+            bytes_.reserve(std::max(at + room, 2 * bytes_.capacity()));
+            colours_.reserve(bytes_.capacity());
+        }
+        bytes_.setSize(std::max(bytes_.size(), at + room));
+        colours_.setSize(bytes_.size());
+        if (moves) {
+            std::memcpy(bytes_.data() + at, bytes_.data() + row.at, row.length);
+            std::memcpy(colours_.data() + at, colours_.data() + row.at,
+                        row.length * sizeof(CellColours));
+            row.at = at;
+        }
+        rooms_ += room - row.room;
+        row.room = static_cast<std::uint32_t>(room);
+    }
+    std::memset(bytes_.data() + row.at + row.length, ' ', length - row.length);
+    std::fill_n(colours_.data() + row.at + row.length, length - row.length, kDefaultColours);
+    cells_ += length - row.length;
+    row.length = static_cast<std::uint32_t>(length);
+    if (moves)
+        compactIfWasteful();
+}
+
 void Screen::put(const unsigned char* bytes, std::size_t count)
 {
-    if (!current_)
-        current_ = &rows_[row_];
-    Row& row = *current_;
+    Row& row = cursorRow();
     const std::size_t end = column_ + count;
-    if (row.bytes.size() < end) {
-        row.bytes.resize(end, ' ');
-        row.colours.resize(end, kDefaultColours);
-    }
-    char* into = row.bytes.data() + column_;
+    extend(row, end);
+    char* into = bytes_.data() + row.at + column_;
     for (std::size_t i = 0; i < count; ++i)
         into[i] = bytes[i] == 0 ? ' ' : static_cast<char>(bytes[i]); // DOS shows 0 as a blank
-    std::fill_n(row.colours.data() + column_, count, pen_);
+    std::fill_n(colours_.data() + row.at + column_, count, pen_);
     column_ = end;
+}
+
+void Screen::forget(Row& row)
+{
+    if (row.absent())
+        return;
+    cells_ -= row.length;
+    rooms_ -= row.room;
+    row = Row();
+}
+
+std::size_t Screen::breakRoom() const
+{
+    return rows_.empty() ? 0 : 2 * (rows_.size() - 1);
+}
+
+void Screen::compactIfWasteful()
+{
+    // What the rows left behind may reach what they hold, and a little more, before it is
+    // given back: each cell is then copied a bounded number of times.
+    constexpr std::size_t kSlack = std::size_t{1} << 16;
+    const std::size_t kept = rooms_ + breakRoom();
+    if (bytes_.size() <= 2 * kept + kSlack)
+        return;
+    // The rows in their order, with room for the line breaks between them.
+    LargeArray<char> bytes;
+    LargeArray<CellColours> colours;
+    const std::size_t size = cells_ + breakRoom();
+    bytes.reserve(size);
+    colours.reserve(size);
+    bytes.setSize(size);
+    colours.setSize(size);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        if (i > 0)
+            at += 2;
+        if (row.absent())
+            continue;
+        if (row.length > 0) {
+            std::memcpy(bytes.data() + at, bytes_.data() + row.at, row.length);
+            std::memcpy(colours.data() + at, colours_.data() + row.at,
+                        row.length * sizeof(CellColours));
+        }
+        row.at = at;
+        row.room = row.length;
+        at += row.length;
+    }
+    bytes_ = std::move(bytes);
+    colours_ = std::move(colours);
+    rooms_ = cells_;
 }
 
 void Screen::eraseLine(std::size_t from, std::size_t to)
 {
-    const auto found = rows_.find(row_);
     const CellColours blank = pen_;
     if (backgroundOf(blank) == kSchemeBackground) {
-        if (found == rows_.end())
+        if (row_ >= rows_.size() || rows_[row_].absent())
             return;
-        Row& row = found->second;
-        to = std::min(to, row.bytes.size());
-        if (to == row.bytes.size()) {
-            row.bytes.resize(std::min(from, to));
-            row.colours.resize(row.bytes.size());
+        Row& row = rows_[row_];
+        to = std::min<std::size_t>(to, row.length);
+        from = std::min(from, to);
+        if (to == row.length) {
+            cells_ -= row.length - from;
+            row.length = static_cast<std::uint32_t>(from);
             return;
         }
-        std::fill(row.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from, to)),
-                  row.bytes.begin() + static_cast<std::ptrdiff_t>(to), ' ');
-        std::fill(row.colours.begin() + static_cast<std::ptrdiff_t>(std::min(from, to)),
-                  row.colours.begin() + static_cast<std::ptrdiff_t>(to), blank);
+        std::memset(bytes_.data() + row.at + from, ' ', to - from);
+        std::fill_n(colours_.data() + row.at + from, to - from, blank);
         return;
     }
     // A coloured blank reaches the screen's edge, or the row's end where rows do not wrap.
-    Row& row = rows_[row_];
+    Row& row = cursorRow();
     if (to == SIZE_MAX)
-        to = width_ != SIZE_MAX ? width_ : row.bytes.size();
-    if (row.bytes.size() < to) {
-        row.bytes.resize(to, ' ');
-        row.colours.resize(to, kDefaultColours);
-    }
-    for (std::size_t i = std::min(from, to); i < to; ++i) {
-        row.bytes[i] = ' ';
-        row.colours[i] = blank;
+        to = width_ != SIZE_MAX ? width_ : row.length;
+    extend(row, to);
+    if (from >= to)
+        return;
+    std::memset(bytes_.data() + row.at + from, ' ', to - from);
+    std::fill_n(colours_.data() + row.at + from, to - from, blank);
+}
+
+void Screen::eraseRows(std::size_t first, std::size_t last)
+{
+    last = std::min(last, rows_.size());
+    for (std::size_t i = first; i < last; ++i)
+        forget(rows_[i]);
+    while (!rows_.empty() && rows_.back().absent())
+        rows_.pop_back();
+    if (rows_.empty()) {
+        // Nothing left to keep: the store starts again.
+        bytes_.setSize(0);
+        colours_.setSize(0);
+    } else {
+        compactIfWasteful();
     }
 }
 
@@ -281,18 +727,17 @@ void Screen::carryOut(const Sequence& s)
         switch (s(0, 0)) {
         case 0: // from the cursor to the end
             eraseLine(column_, SIZE_MAX);
-            rows_.erase(rows_.upper_bound(row_), rows_.end());
+            eraseRows(row_ + 1, SIZE_MAX);
             break;
         case 1: // from the start to the cursor
-            rows_.erase(rows_.begin(), rows_.lower_bound(row_));
+            eraseRows(0, row_);
             eraseLine(0, column_ + 1);
             break;
         default: // all; ANSI.SYS also takes the cursor home
-            rows_.clear();
+            eraseRows(0, SIZE_MAX);
             moveTo(0, 0);
             break;
         }
-        current_ = nullptr;
         break;
     case 'K':
         switch (s(0, 0)) {
@@ -307,72 +752,72 @@ void Screen::carryOut(const Sequence& s)
 
 void Screen::setGraphics(const Sequence& s)
 {
-    for (std::size_t i = 0; i < std::max<std::size_t>(s.count, 1); ++i) {
-        const std::uint32_t p = i < s.count ? s.parameters[i] : 0;
-        if (p >= 30 && p <= 37)
-            foreground_ = static_cast<std::uint8_t>(p - 30);
-        else if (p >= 40 && p <= 47)
-            background_ = static_cast<std::uint8_t>(p - 40);
-        else
-            switch (p) {
-            case 0:
-                foreground_ = background_ = kDefault;
-                bold_ = blink_ = reverse_ = false;
-                break;
-            case 1: bold_ = true; break;
-            case 5: blink_ = true; break;
-            case 7: reverse_ = true; break;
-            case 22: bold_ = false; break;
-            case 25: blink_ = false; break;
-            case 27: reverse_ = false; break;
-            case 39: foreground_ = kDefault; break;
-            case 49: background_ = kDefault; break;
-            default: break;
-            }
-    }
-    pen_ = pen();
+    GraphicsChange change = changeOf(s.count != 0 ? s.parameters[0] : 0);
+    for (std::size_t i = 1; i < s.count; ++i)
+        change = change + changeOf(s.parameters[i]);
+    graphics_ = changeGraphics(graphics_, change);
+    pen_ = pens_[graphics_];
 }
 
 Document Screen::document(std::size_t capacity)
 {
     capacity = std::min(capacity, Document::kMaxCapacity);
-    // Each row without the default blanks at its end.
+    // Each row without the default blanks at its end; and whether each lies at or past where
+    // the text has it, so that the rows moved in order into the store's start make the text.
     std::size_t size = 0;
-    for (auto& [at, row] : rows_) {
-        std::size_t end = row.bytes.size();
-        while (end > 0 && row.bytes[end - 1] == ' '
-               && backgroundOf(row.colours[end - 1]) == kSchemeBackground)
+    bool inPlace = true;
+    for (std::size_t line = 0; line < rows_.size(); ++line) {
+        Row& row = rows_[line];
+        if (line > 0)
+            size += 2;
+        if (row.absent() || row.length == 0)
+            continue;
+        std::size_t end = row.length;
+        const char* bytes = bytes_.data() + row.at;
+        const CellColours* colours = colours_.data() + row.at;
+        while (end > 0 && bytes[end - 1] == ' '
+               && backgroundOf(colours[end - 1]) == kSchemeBackground)
             --end;
-        row.bytes.resize(end);
+        row.length = static_cast<std::uint32_t>(end);
+        inPlace = inPlace && row.at >= size;
         size += end;
     }
-    const std::size_t lines = rows_.empty() ? 1 : rows_.rbegin()->first + 1;
-    if (lines - 1 > capacity / 2 || size > capacity - 2 * (lines - 1))
+    if (size > capacity)
         throw overCapacity();
-    size += 2 * (lines - 1);
     LargeArray<char> text;
     LargeArray<CellColours> colours;
-    text.reserve(size);
-    colours.reserve(size);
-    text.setSize(size);
-    colours.setSize(size);
+    if (!inPlace) {
+        text.reserve(size);
+        colours.reserve(size);
+    }
+    char* const textOut = inPlace ? bytes_.data() : text.data();
+    CellColours* const coloursOut = inPlace ? colours_.data() : colours.data();
+    // Moving row by row towards the start, a row is written over only once it has moved.
     std::size_t out = 0;
-    std::size_t line = 0;
-    const auto breakLine = [&] {
-        text[out] = '\r';
-        text[out + 1] = '\n';
-        colours[out] = colours[out + 1] = kDefaultColours;
-        out += 2;
-        ++line;
-    };
-    for (const auto& [at, row] : rows_) {
-        while (line < at)
-            breakLine();
-        std::copy(row.bytes.begin(), row.bytes.end(), text.data() + out);
-        std::copy(row.colours.begin(),
-                  row.colours.begin() + static_cast<std::ptrdiff_t>(row.bytes.size()),
-                  colours.data() + out);
-        out += row.bytes.size();
+    for (std::size_t line = 0; line < rows_.size(); ++line) {
+        if (line > 0) {
+            textOut[out] = '\r';
+            textOut[out + 1] = '\n';
+            coloursOut[out] = coloursOut[out + 1] = kDefaultColours;
+            out += 2;
+        }
+        const Row& row = rows_[line];
+        if (row.absent() || row.length == 0)
+            continue;
+        std::memmove(textOut + out, bytes_.data() + row.at, row.length);
+        std::memmove(coloursOut + out, colours_.data() + row.at, row.length * sizeof(CellColours));
+        out += row.length;
+    }
+    if (inPlace) {
+        text = std::move(bytes_);
+        colours = std::move(colours_);
+        text.setSize(size);
+        colours.setSize(size);
+        text.shrinkToFit();
+        colours.shrinkToFit();
+    } else {
+        text.setSize(size);
+        colours.setSize(size);
     }
     return Document::fromCells(std::move(text), std::move(colours));
 }
@@ -382,17 +827,18 @@ Document Screen::document(std::size_t capacity)
 AnsiUse ansiUse(std::string_view bytes)
 {
     AnsiUse use = AnsiUse::None;
+    Sequence s;
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
         if (byte == kEndOfFile)
             break;
         if (byte != kEscape)
             continue;
-        const Sequence s = sequenceAt(bytes, at);
-        if (s.length == 0)
+        const std::size_t length = readSequence(bytes, at, s);
+        if (length == 0)
             continue;
-        at += s.length - 1;
-        if (s.privateMode)
+        at += length - 1;
+        if (s.final == 0 || s.privateMode)
             continue;
         if (movesCursor(s.final))
             return AnsiUse::Moves;
@@ -412,7 +858,7 @@ std::size_t artWidth(AnsiUse use, std::size_t sauceWidth)
 Document readAnsiArt(std::string_view bytes, std::size_t width, bool iceColours,
                      std::size_t capacity)
 {
-    Screen screen(width, iceColours);
+    Screen screen(width, iceColours, bytes.size());
     screen.run(bytes);
     return screen.document(capacity);
 }

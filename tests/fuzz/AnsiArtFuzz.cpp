@@ -4,13 +4,15 @@
 // libFuzzer target for the ANSI art reader: any bytes, at any width, with or without iCE
 // colours, give a picture whose lines hold only cells (no escape, tab or break of the file), no
 // wider than the width, each byte with colours the view can draw; refused only when the text
-// passes the capacity.
+// passes the capacity. The same bytes followed by line feeds, which add no line but let the
+// reader take its quick way through what comes before them, give the same picture.
 #include "text/AnsiArt.h"
 #include "text/ArtColours.h"
 #include "text/Failure.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 using ostrane::Document;
@@ -39,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ice = data[0] >= 128;
     const std::size_t capacity = data[1] < 128 ? Document::kMaxCapacity : data[1] * 64u;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::string ahead = std::string(bytes) + std::string(64, '\n');
     static_cast<void>(ostrane::ansiUse(bytes));
     Document doc;
     try {
@@ -46,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ostrane::Failure&) {
         check(ostrane::readAnsiArt(bytes, width, ice, Document::kMaxCapacity).text().size()
               > capacity);
+        check(ostrane::readAnsiArt(ahead, width, ice, Document::kMaxCapacity).text().size()
+              > capacity);
         return 0;
     }
+    check(ostrane::readAnsiArt(ahead, width, ice, capacity).showsSameAs(doc));
     check(doc.text().size() <= capacity);
     check(doc.text().empty() || doc.hasColours());
     for (std::size_t line = 0; line < doc.lineCount(); ++line) {
