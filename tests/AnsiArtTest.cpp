@@ -197,6 +197,7 @@ TEST(AnsiArt, WrapsAtItsWidth)
          {std::string(159, ' ') + "x tb*160"}},
         {"a tab stops at the edge", "ab\tc", 4, {"ab tb*2", "c tb*1"}},
         {"colours on a full row", "a\x1b[31mbcdefg", 4, {"abcd tb*1 1b*3", "efg 1b*3"}},
+        {"a move forward past a row's end writes no cell", "\x1b[7m<\x1b[C\r\x1b[J", 0, {"  07*1"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(art(c.bytes, c.width), c.lines) << c.name;

@@ -198,7 +198,8 @@ struct Window {
     std::uint64_t controls = 0, numbers = 0;
 };
 
-Window windowAt(const unsigned char* p)
+// Inlined: a call would have appendFrom keep its values on the stack around it.
+[[gnu::always_inline]] inline Window windowAt(const unsigned char* p)
 {
     Window window;
 #if defined(__SSE2__)
@@ -230,6 +231,60 @@ Window windowAt(const unsigned char* p)
     return window;
 }
 
+// The bytes of a sequence after its ESC [, `kept` of them, as one value: the rest of 16 bytes
+// read at `p` are zeros.
+#if defined(__SSE2__)
+using SequenceKey = __m128i;
+
+SequenceKey keyOf(const unsigned char* p, unsigned kept)
+{
+    alignas(16) static constexpr auto kMasks = [] {
+        std::array<std::array<unsigned char, 16>, 17> masks{};
+        for (std::size_t count = 0; count <= 16; ++count)
+            for (std::size_t i = 0; i < count; ++i)
+                masks[count][i] = 0xFF;
+        return masks;
+    }();
+    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks[kept].data())));
+}
+
+bool same(SequenceKey a, SequenceKey b)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
+}
+
+std::uint64_t hashOf(SequenceKey key)
+{
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(key));
+    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
+    return (low ^ high) * 0x9E3779B97F4A7C15;
+}
+#else
+struct SequenceKey {
+    std::array<unsigned char, 16> bytes{};
+};
+
+SequenceKey keyOf(const unsigned char* p, unsigned kept)
+{
+    SequenceKey key;
+    std::memcpy(key.bytes.data(), p, kept);
+    return key;
+}
+
+bool same(SequenceKey a, SequenceKey b)
+{
+    return a.bytes == b.bytes;
+}
+
+std::uint64_t hashOf(SequenceKey key)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, key.bytes.data(), 16);
+    return (halves[0] ^ halves[1]) * 0x9E3779B97F4A7C15;
+}
+#endif
+
 // What the short sequences of colours and moves forward that appendFrom carries out do, by the
 // sequence's bytes after ESC [. A picture uses a few dozen of them over and over, so each is
 // read once, not at each of its thousands of uses.
@@ -246,32 +301,30 @@ public:
     // than 'm' or 'C'.
     Effect effectOf(const unsigned char* p, unsigned length)
     {
-        // The key: the parameters and the final byte, the rest of the 16 bytes masked off.
-        static constexpr auto kMasks = [] {
-            std::array<std::array<unsigned char, 16>, 17> masks{};
-            for (std::size_t kept = 0; kept <= 16; ++kept)
-                for (std::size_t i = 0; i < kept; ++i)
-                    masks[kept][i] = 0xFF;
-            return masks;
-        }();
-        std::uint64_t key[2], mask[2];
-        std::memcpy(key, p, 16);
-        std::memcpy(mask, kMasks[length + 1].data(), 16);
-        key[0] &= mask[0];
-        key[1] &= mask[1];
-        Entry& entry =
-            entries_[(key[0] * 0x9E3779B97F4A7C15 ^ key[1] * 0xC2B2AE3D27D4EB4F) >> (64 - kBits)];
-        if (entry.key[0] != key[0] || entry.key[1] != key[1]) {
-            entry.key[0] = key[0];
-            entry.key[1] = key[1];
-            entry.effect = read(p, length);
+        const SequenceKey key = keyOf(p, length + 1);
+        // Open addressing: a sequence, once read, stays until the table is half full.
+        for (std::size_t at = hashOf(key) >> (64 - kBits);; at = (at + 1) % kEntries) {
+            Entry& entry = entries_[at];
+            if (same(entry.key, key))
+                return entry.effect;
+            if (same(entry.key, Entry().key)) {
+                if (used_ == kEntries / 2) {
+                    entries_.fill(Entry());
+                    used_ = 0;
+                    continue;
+                }
+                ++used_;
+                entry.key = key;
+                entry.effect = read(p, length);
+                return entry.effect;
+            }
         }
-        return entry.effect;
     }
 
 private:
-    // Parameters and their values as readSequence reads them: at most 8 fit in 16 bytes.
-    static Effect read(const unsigned char* p, unsigned length)
+    // Parameters and their values as readSequence reads them: at most 8 fit in 16 bytes. Kept
+    // out of effectOf, which is part of appendFrom's loop, as it is seldom called.
+    [[gnu::noinline]] static Effect read(const unsigned char* p, unsigned length)
     {
         Effect effect;
         std::uint32_t value = 0;
@@ -295,11 +348,15 @@ private:
     }
 
     static constexpr unsigned kBits = 10;
-    struct Entry {
-        std::uint64_t key[2] = {0, 0}; // that of ESC [ NUL, which is no sequence either
+    static constexpr std::size_t kEntries = std::size_t{1} << kBits;
+    // A cache line's half each, so that none lies across two.
+    struct alignas(32) Entry {
+        // None yet; also the key of ESC [ NUL, which is no sequence, as its effect says.
+        SequenceKey key{};
         Effect effect;
     };
-    std::array<Entry, 1 << kBits> entries_;
+    std::array<Entry, kEntries> entries_;
+    std::size_t used_ = 0;
 };
 
 // Writes 16 cells of the bytes at `from`, zero bytes as blanks as DOS shows them, and of
@@ -336,6 +393,8 @@ public:
     {
         for (std::size_t graphics = 0; graphics < kGraphicsCount; ++graphics)
             pens_[graphics] = penOf(static_cast<Graphics>(graphics), iceColours);
+        bytes_.reserve(std::min(inputSize, maxCells_) + 16);
+        colours_.reserve(bytes_.capacity());
     }
 
     void run(std::string_view bytes);
@@ -468,9 +527,12 @@ std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at, std::size
     // broadcasts it would wait for the store to reach the cache.
     std::uint32_t pen = pen_;
     Graphics graphics = graphics_;
+    // Cells that moves forward passed over, written as blanks before the glyphs after them
+    // only: a move at a row's end leaves the row as it was.
+    std::size_t passed = 0;
     std::size_t base = at;
     Window window = windowAt(p + base);
-    while (end < limit) {
+    while (end + passed < limit) {
         if (at - base > kWindow - kRead) {
             if (size - at < kWindow)
                 break;
@@ -482,9 +544,15 @@ std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at, std::size
             const std::size_t glyphs = std::min<std::size_t>(
                 {static_cast<std::size_t>(
                      __builtin_ctzll((window.controls >> offset) | (1ULL << 63))),
-                 16, limit - end});
+                 16, limit - end - passed});
             if (glyphs == 0)
                 break;
+            if (passed != 0) {
+                std::memset(bytes + end, ' ', passed);
+                std::fill_n(colours + end, passed, kDefaultColours);
+                end += passed;
+                passed = 0;
+            }
             put16(bytes + end, colours + end, p + at, static_cast<CellColours>(pen));
             end += glyphs;
             at += glyphs;
@@ -501,13 +569,10 @@ std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at, std::size
             graphics = changeGraphics(graphics, effect.change);
             pen = pens_[graphics];
         } else if (effect.final == 'C') {
-            // A move forward over blanks of the default colours, as written where the row
-            // ends; one that reaches the edge is left to carryOut.
-            if (effect.blanks >= limit - end)
+            // One that reaches the edge is left to carryOut.
+            if (effect.blanks >= limit - end - passed)
                 break;
-            std::memset(bytes + end, ' ', effect.blanks);
-            std::fill_n(colours + end, effect.blanks, kDefaultColours);
-            end += effect.blanks;
+            passed += effect.blanks;
         } else {
             break;
         }
@@ -519,7 +584,7 @@ std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at, std::size
     row.length = row.room = static_cast<std::uint32_t>(row.length + added);
     cells_ += added;
     rooms_ += added;
-    column_ += added;
+    column_ += added + passed;
     graphics_ = graphics;
     pen_ = static_cast<CellColours>(pen);
     return at;
@@ -804,8 +869,11 @@ Document Screen::document(std::size_t capacity)
         const Row& row = rows_[line];
         if (row.absent() || row.length == 0)
             continue;
-        std::memmove(textOut + out, bytes_.data() + row.at, row.length);
-        std::memmove(coloursOut + out, colours_.data() + row.at, row.length * sizeof(CellColours));
+        if (textOut + out != bytes_.data() + row.at) {
+            std::memmove(textOut + out, bytes_.data() + row.at, row.length);
+            std::memmove(coloursOut + out, colours_.data() + row.at,
+                         row.length * sizeof(CellColours));
+        }
         out += row.length;
     }
     if (inPlace) {
