@@ -393,6 +393,8 @@ public:
     {
         for (std::size_t graphics = 0; graphics < kGraphicsCount; ++graphics)
             pens_[graphics] = penOf(static_cast<Graphics>(graphics), iceColours);
+        // Room for a cell a byte, in address space only until written: art's sequences take
+        // most of its bytes, so the store seldom grows.
         bytes_.reserve(std::min(inputSize, maxCells_) + 16);
         colours_.reserve(bytes_.capacity());
     }
@@ -877,12 +879,12 @@ Document Screen::document(std::size_t capacity)
         out += row.length;
     }
     if (inPlace) {
+        // The room reserved past the text stays: it was never written, so it costs address
+        // space only, and giving it back would cost the remapping of the whole block.
         text = std::move(bytes_);
         colours = std::move(colours_);
         text.setSize(size);
         colours.setSize(size);
-        text.shrinkToFit();
-        colours.shrinkToFit();
     } else {
         text.setSize(size);
         colours.setSize(size);
