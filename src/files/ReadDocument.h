@@ -4,6 +4,7 @@
 #pragma once
 
 #include "text/Document.h"
+#include "text/LargeArray.h"
 
 #include <cstddef>
 #include <cstdint>

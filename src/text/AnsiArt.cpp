@@ -384,7 +384,9 @@ void put16(char* bytes, CellColours* colours, const unsigned char* from, CellCol
 // The cells of all rows lie in one store, a row's cells side by side. A row is written mostly
 // in one go, cursor moves aside, and while it is the store's last it grows in place; a row that
 // must grow elsewhere moves to the store's end with room to spare. What rows leave behind is
-// given back once it passes what they hold.
+// given back once it passes what they hold. A new row below the others starts past room for
+// the line breaks before it, so that rows written in order already lie where the text has
+// them, and the text is made in the store itself.
 class Screen {
 public:
     Screen(std::size_t width, bool iceColours, std::size_t inputSize)
@@ -600,9 +602,7 @@ void Screen::moveTo(std::size_t row, std::size_t column)
 
 Screen::Row& Screen::cursorRow()
 {
-    // A row below all others starts past room for the line breaks before it, so that the rows
-    // written in order are already where the text will have them (document).
-    std::size_t breaks = 0;
+    std::size_t breaks = 0; // the line breaks before a new row below all others
     if (row_ >= rows_.size()) {
         // Each row past the first is a line break of two bytes in the text.
         if (row_ > Document::kMaxCapacity / 2)
