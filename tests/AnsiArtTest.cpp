@@ -166,6 +166,15 @@ TEST(AnsiArt, KeepsEachRowWhereverAndWheneverItIsWritten)
     Lines expected(1999, "");
     expected.push_back("end" + std::string(77, 'x') + " tb*3 t4*77");
     EXPECT_EQ(art(erased), expected);
+
+    // Rows thousands apart, and those below one erased: the erased row's line stays, empty.
+    Lines apart(3001, "");
+    apart.front() = "a tb*1";
+    EXPECT_EQ(art("a\x1b[3000Bb\x1b[3000Bc\x1b[3001;1H\x1b[J"), apart);
+    apart.back() = " b tb*2";
+    apart.resize(6001, "");
+    apart.back() = "  c tb*3";
+    EXPECT_EQ(art("a\x1b[3000Bb\x1b[3000Bc"), apart);
 }
 
 TEST(AnsiArt, IceColoursMakeBlinkABrightBackground)

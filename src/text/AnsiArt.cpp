@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -379,6 +380,63 @@ void put16(char* bytes, CellColours* colours, const unsigned char* from, CellCol
 #endif
 }
 
+// Where a row's cells lie in the screen's store. A row the picture never reached is absent,
+// which the rows written around it show as an empty line; an empty row that was written stays.
+struct Row {
+    static constexpr std::size_t kAbsent = SIZE_MAX;
+    std::size_t at = kAbsent;
+    std::uint32_t length = 0; // cells written
+    std::uint32_t room = 0;   // cells it may grow to where it lies
+    bool absent() const { return at == kAbsent; }
+};
+
+// The rows of a screen by number, up to the last one present, in blocks made when a row in
+// them is written: the rows that a move far down passes over cost nothing.
+class Rows {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Row& find(std::size_t row) const
+    {
+        static constexpr Row kAbsent;
+        const Block* block = blocks_[row / kBlock].get();
+        return block ? (*block)[row % kBlock] : kAbsent;
+    }
+    Row& make(std::size_t row)
+    {
+        std::unique_ptr<Block>& block = blocks_[row / kBlock];
+        if (!block)
+            block = std::make_unique<Block>();
+        return (*block)[row % kBlock];
+    }
+    // The first row from `row` on that may be present (that lies in a block), or `row` past
+    // the last.
+    std::size_t nextInBlock(std::size_t row) const
+    {
+        while (row < size_ && !blocks_[row / kBlock])
+            row = (row / kBlock + 1) * kBlock;
+        return row;
+    }
+    void growTo(std::size_t size)
+    {
+        blocks_.resize((size + kBlock - 1) / kBlock);
+        size_ = size;
+    }
+    // Drops the absent rows at the end.
+    void trim()
+    {
+        while (size_ > 0 && find(size_ - 1).absent())
+            size_ = blocks_[(size_ - 1) / kBlock] ? size_ - 1 : (size_ - 1) / kBlock * kBlock;
+        blocks_.resize((size_ + kBlock - 1) / kBlock);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1024;
+    using Block = std::array<Row, kBlock>;
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::size_t size_ = 0;
+};
+
 // The ANSI.SYS screen, as tall as the picture needs: a cursor, a pen, and the rows written.
 //
 // The cells of all rows lie in one store, a row's cells side by side. A row is written mostly
@@ -405,16 +463,6 @@ public:
     Document document(std::size_t capacity);
 
 private:
-    // Where a row's cells lie in the store. A row the picture never reached is absent, which
-    // the rows written around it show as an empty line; an empty row that was written stays.
-    struct Row {
-        static constexpr std::size_t kAbsent = SIZE_MAX;
-        std::size_t at = kAbsent;
-        std::uint32_t length = 0; // cells written
-        std::uint32_t room = 0;   // cells it may grow to where it lies
-        bool absent() const { return at == kAbsent; }
-    };
-
     // Writes `count` cells from the cursor on, all on its row.
     void put(const unsigned char* bytes, std::size_t count);
     // Whether the cursor is at the end of the store's last row, where appendFrom writes.
@@ -438,7 +486,7 @@ private:
     void compactIfWasteful();
 
     std::size_t width_;
-    std::vector<Row> rows_; // up to the last one present
+    Rows rows_;
     LargeArray<char> bytes_;
     LargeArray<CellColours> colours_;
     std::size_t cells_ = 0; // the rows' lengths, summed
@@ -499,7 +547,7 @@ bool Screen::appending() const
 {
     if (row_ >= rows_.size())
         return false;
-    const Row& row = rows_[row_];
+    const Row& row = rows_.find(row_);
     return !row.absent() && column_ == row.length && row.length == row.room
         && row.at + row.length == bytes_.size();
 }
@@ -520,7 +568,7 @@ std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at, std::size
         bytes_.reserve(std::max(bytes_.size() + kRoom, 2 * bytes_.capacity()));
         colours_.reserve(bytes_.capacity());
     }
-    Row& row = rows_[row_];
+    Row& row = rows_.make(row_);
     char* const bytes = bytes_.data();
     CellColours* const colours = colours_.data();
     std::size_t end = bytes_.size();
@@ -600,7 +648,7 @@ void Screen::moveTo(std::size_t row, std::size_t column)
     column_ = std::min(column, width_);
 }
 
-Screen::Row& Screen::cursorRow()
+Row& Screen::cursorRow()
 {
     std::size_t breaks = 0; // the line breaks before a new row below all others
     if (row_ >= rows_.size()) {
@@ -608,9 +656,9 @@ Screen::Row& Screen::cursorRow()
         if (row_ > Document::kMaxCapacity / 2)
             throw overCapacity();
         breaks = rows_.empty() ? row_ : row_ + 1 - rows_.size();
-        rows_.resize(row_ + 1);
+        rows_.growTo(row_ + 1);
     }
-    Row& row = rows_[row_];
+    Row& row = rows_.make(row_);
     if (row.absent()) {
         const std::size_t at = bytes_.size() + 2 * breaks;
         if (at > bytes_.capacity()) {
@@ -705,11 +753,11 @@ void Screen::compactIfWasteful()
     colours.setSize(size);
     std::size_t at = 0;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        Row& row = rows_[i];
         if (i > 0)
             at += 2;
-        if (row.absent())
+        if (rows_.find(i).absent())
             continue;
+        Row& row = rows_.make(i);
         if (row.length > 0) {
             std::memcpy(bytes.data() + at, bytes_.data() + row.at, row.length);
             std::memcpy(colours.data() + at, colours_.data() + row.at,
@@ -728,9 +776,9 @@ void Screen::eraseLine(std::size_t from, std::size_t to)
 {
     const CellColours blank = pen_;
     if (backgroundOf(blank) == kSchemeBackground) {
-        if (row_ >= rows_.size() || rows_[row_].absent())
+        if (row_ >= rows_.size() || rows_.find(row_).absent())
             return;
-        Row& row = rows_[row_];
+        Row& row = rows_.make(row_);
         to = std::min<std::size_t>(to, row.length);
         from = std::min(from, to);
         if (to == row.length) {
@@ -756,10 +804,9 @@ void Screen::eraseLine(std::size_t from, std::size_t to)
 void Screen::eraseRows(std::size_t first, std::size_t last)
 {
     last = std::min(last, rows_.size());
-    for (std::size_t i = first; i < last; ++i)
-        forget(rows_[i]);
-    while (!rows_.empty() && rows_.back().absent())
-        rows_.pop_back();
+    for (std::size_t i = rows_.nextInBlock(first); i < last; i = rows_.nextInBlock(i + 1))
+        forget(rows_.make(i));
+    rows_.trim();
     if (rows_.empty()) {
         // Nothing left to keep: the store starts again.
         bytes_.setSize(0);
@@ -834,11 +881,11 @@ Document Screen::document(std::size_t capacity)
     std::size_t size = 0;
     bool inPlace = true;
     for (std::size_t line = 0; line < rows_.size(); ++line) {
-        Row& row = rows_[line];
         if (line > 0)
             size += 2;
-        if (row.absent() || row.length == 0)
+        if (rows_.find(line).absent() || rows_.find(line).length == 0)
             continue;
+        Row& row = rows_.make(line);
         std::size_t end = row.length;
         const char* bytes = bytes_.data() + row.at;
         const CellColours* colours = colours_.data() + row.at;
@@ -868,7 +915,7 @@ Document Screen::document(std::size_t capacity)
             coloursOut[out] = coloursOut[out + 1] = kDefaultColours;
             out += 2;
         }
-        const Row& row = rows_[line];
+        const Row& row = rows_.find(line);
         if (row.absent() || row.length == 0)
             continue;
         if (textOut + out != bytes_.data() + row.at) {
