@@ -107,9 +107,12 @@ TEST(AtomicFileTest, RefusedWritesLeaveNothingBehind)
     EXPECT_EQ(entries(dir.path("")), 2u);
 }
 
-// A program killed while it writes leaves the old file or the new one, and nothing else.
+// A program killed while it writes leaves the old file or the new one, and nothing else. Where
+// /proc is missing the new content is written under a name of its own, which a kill during the
+// write leaves behind: there only the file itself is checked.
 TEST(AtomicFileTest, AKilledWriteLeavesNoTemporaryFile)
 {
+    const bool unnamedFilesNamed = ::access("/proc/self/fd", F_OK) == 0;
     TempDir dir;
     const std::string path = dir.write("settings", "old");
     const std::string large(std::size_t{4} << 20, 'x');
@@ -125,7 +128,13 @@ TEST(AtomicFileTest, AKilledWriteLeavesNoTemporaryFile)
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
-    EXPECT_EQ(entries(dir.path("")), 1u) << "temporary files were left behind";
+    if (unnamedFilesNamed) {
+        EXPECT_EQ(entries(dir.path("")), 1u) << "temporary files were left behind";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path("")))
+        EXPECT_TRUE(entry.path().filename() == "settings"
+                    || entry.path().filename().string().starts_with(".ostrane-"))
+            << entry.path();
     const std::string content = readBytes(path);
     EXPECT_TRUE(content == "old" || content == large);
 }
