@@ -107,12 +107,12 @@ TEST(AtomicFileTest, RefusedWritesLeaveNothingBehind)
     EXPECT_EQ(entries(dir.path("")), 2u);
 }
 
-// A program killed while it writes leaves the old file or the new one, and nothing else. Where
-// /proc is missing the new content is written under a name of its own, which a kill during the
-// write leaves behind: there only the file itself is checked.
-TEST(AtomicFileTest, AKilledWriteLeavesNoTemporaryFile)
+// A program killed while it writes leaves the old file or the new one, whole, and at most the
+// program's own temporary files: the new content gets a name of its own just before the
+// rename, and where /proc is missing it is written under that name, so a kill in between
+// leaves it behind.
+TEST(AtomicFileTest, AKilledWriteLeavesTheFileWhole)
 {
-    const bool unnamedFilesNamed = ::access("/proc/self/fd", F_OK) == 0;
     TempDir dir;
     const std::string path = dir.write("settings", "old");
     const std::string large(std::size_t{4} << 20, 'x');
@@ -127,9 +127,6 @@ TEST(AtomicFileTest, AKilledWriteLeavesNoTemporaryFile)
         ::usleep(static_cast<useconds_t>(500 + kill * 250));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-    }
-    if (unnamedFilesNamed) {
-        EXPECT_EQ(entries(dir.path("")), 1u) << "temporary files were left behind";
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.path("")))
         EXPECT_TRUE(entry.path().filename() == "settings"
