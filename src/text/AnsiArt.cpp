@@ -84,8 +84,6 @@ std::size_t readSequence(std::string_view bytes, std::size_t at, Sequence& s)
             break;
         }
     }
-    s.count = 0;
-    s.privateMode = false;
     return i - at;
 }
 
@@ -455,8 +453,7 @@ public:
             pens_[graphics] = penOf(static_cast<Graphics>(graphics), iceColours);
         // Room for a cell a byte, in address space only until written: art's sequences take
         // most of its bytes, so the store seldom grows.
-        bytes_.reserve(std::min(inputSize, maxCells_) + 16);
-        colours_.reserve(bytes_.capacity());
+        reserveStore(std::min(inputSize, maxCells_) + 16);
     }
 
     void run(std::string_view bytes);
@@ -481,6 +478,10 @@ private:
     // default colours up to `length`, and makes them its own.
     void extend(Row& row, std::size_t length);
     void forget(Row& row);
+    // Room for `cells` in the store, its bytes and colours alike; more than asked, so that
+    // growing by a little at a time copies a bounded number of times.
+    void reserveStore(std::size_t cells);
+    void resizeStore(std::size_t cells);
     // The room the line breaks between the rows take in the text: two bytes each.
     std::size_t breakRoom() const;
     void compactIfWasteful();
@@ -564,10 +565,7 @@ std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at, std::size
     constexpr std::size_t kRoom = std::size_t{1} << 14;
     if (size - at < kWindow)
         return at;
-    if (bytes_.capacity() - bytes_.size() < kRoom) {
-        bytes_.reserve(std::max(bytes_.size() + kRoom, 2 * bytes_.capacity()));
-        colours_.reserve(bytes_.capacity());
-    }
+    reserveStore(bytes_.size() + kRoom);
     Row& row = rows_.make(row_);
     char* const bytes = bytes_.data();
     CellColours* const colours = colours_.data();
@@ -631,8 +629,7 @@ std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at, std::size
         at += length + 3;
     }
     const std::size_t added = end - bytes_.size();
-    bytes_.setSize(end);
-    colours_.setSize(end);
+    resizeStore(end);
     row.length = row.room = static_cast<std::uint32_t>(row.length + added);
     cells_ += added;
     rooms_ += added;
@@ -661,12 +658,7 @@ Row& Screen::cursorRow()
     Row& row = rows_.make(row_);
     if (row.absent()) {
         const std::size_t at = bytes_.size() + 2 * breaks;
-        if (at > bytes_.capacity()) {
-            bytes_.reserve(std::max(at, 2 * bytes_.capacity()));
-            colours_.reserve(bytes_.capacity());
-        }
-        bytes_.setSize(at);
-        colours_.setSize(at);
+        resizeStore(at);
         row.at = at;
     }
     return row;
@@ -686,12 +678,7 @@ void Screen::extend(Row& row, std::size_t length)
             ? std::max(length, std::min<std::size_t>(width_, std::size_t{2} * row.room))
             : length;
         const std::size_t at = moves ? bytes_.size() : row.at;
-        if (at + room > bytes_.capacity()) {
-            bytes_.reserve(std::max(at + room, 2 * bytes_.capacity()));
-            colours_.reserve(bytes_.capacity());
-        }
-        bytes_.setSize(std::max(bytes_.size(), at + room));
-        colours_.setSize(bytes_.size());
+        resizeStore(std::max(bytes_.size(), at + room));
         if (moves) {
             std::memcpy(bytes_.data() + at, bytes_.data() + row.at, row.length);
             std::memcpy(colours_.data() + at, colours_.data() + row.at,
@@ -728,6 +715,21 @@ void Screen::forget(Row& row)
     cells_ -= row.length;
     rooms_ -= row.room;
     row = Row();
+}
+
+void Screen::reserveStore(std::size_t cells)
+{
+    if (cells <= bytes_.capacity())
+        return;
+    bytes_.reserve(std::max(cells, 2 * bytes_.capacity()));
+    colours_.reserve(bytes_.capacity());
+}
+
+void Screen::resizeStore(std::size_t cells)
+{
+    reserveStore(cells);
+    bytes_.setSize(cells);
+    colours_.setSize(cells);
 }
 
 std::size_t Screen::breakRoom() const
@@ -809,8 +811,7 @@ void Screen::eraseRows(std::size_t first, std::size_t last)
     rows_.trim();
     if (rows_.empty()) {
         // Nothing left to keep: the store starts again.
-        bytes_.setSize(0);
-        colours_.setSize(0);
+        resizeStore(0);
     } else {
         compactIfWasteful();
     }
@@ -883,7 +884,7 @@ Document Screen::document(std::size_t capacity)
     for (std::size_t line = 0; line < rows_.size(); ++line) {
         if (line > 0)
             size += 2;
-        if (rows_.find(line).absent() || rows_.find(line).length == 0)
+        if (const Row& found = rows_.find(line); found.absent() || found.length == 0)
             continue;
         Row& row = rows_.make(line);
         std::size_t end = row.length;
@@ -930,12 +931,9 @@ Document Screen::document(std::size_t capacity)
         // space only, and giving it back would cost the remapping of the whole block.
         text = std::move(bytes_);
         colours = std::move(colours_);
-        text.setSize(size);
-        colours.setSize(size);
-    } else {
-        text.setSize(size);
-        colours.setSize(size);
     }
+    text.setSize(size);
+    colours.setSize(size);
     return Document::fromCells(std::move(text), std::move(colours));
 }
 
@@ -955,7 +953,7 @@ AnsiUse ansiUse(std::string_view bytes)
         if (length == 0)
             continue;
         at += length - 1;
-        if (s.final == 0 || s.privateMode)
+        if (s.privateMode)
             continue;
         if (movesCursor(s.final))
             return AnsiUse::Moves;
