@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sched.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ostrane {
@@ -55,10 +58,11 @@ std::vector<std::string> art(std::string_view bytes, std::size_t width = 80, boo
 using Lines = std::vector<std::string>;
 
 // The bytes followed by enough line feeds that the reader takes its quick way through those
-// before them; line feeds past the last row add no line.
+// before them (it stops short of a file's last 32 to 95 bytes); line feeds past the last row add
+// no line.
 std::string readAhead(std::string_view bytes)
 {
-    return std::string(bytes) + std::string(64, '\n');
+    return std::string(bytes) + std::string(128, '\n');
 }
 
 TEST(AnsiArt, CarriesOutEachSequence)
@@ -135,6 +139,10 @@ TEST(AnsiArt, CarriesOutEachSequence)
          "a\x1b[78Cx",
          {"a" + std::string(78, ' ') + "x tb*80"}},
         {"a move forward to the edge", "a\x1b[79Cx", {"a tb*1", "x tb*1"}},
+        {"a move forward from a full row goes on the next",
+         std::string(80, 'a') + "\x1b[3Cb",
+         {std::string(80, 'a') + " tb*80", "   b tb*4"}},
+        {"a move forward after one to the edge", "a\x1b[79C\x1b[2Cx", {"a tb*1", "  x tb*3"}},
         {"default blanks at a line's end are dropped",
          "ab  \x1b[44m \x1b[0m  ",
          {"ab    tb*4 t4*1"}},
@@ -175,6 +183,99 @@ TEST(AnsiArt, KeepsEachRowWhereverAndWheneverItIsWritten)
     apart.resize(6001, "");
     apart.back() = "  c tb*3";
     EXPECT_EQ(art("a\x1b[3000Bb\x1b[3000Bc"), apart);
+}
+
+// Art of every kind of byte the reader meets, `size` bytes of it: colours and moves forward, long
+// and cut sequences, moves elsewhere and erases, line ends, tabs and zero bytes, runs of glyphs.
+std::string mixedArt(std::size_t size)
+{
+    std::mt19937 random(0xA57);
+    const auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    static constexpr unsigned char glyphs[] = {0xDB, 0xDC, 0xDF, 0xB0, 0xB2, 0xC4, 'a', 'Z', 0, 1};
+    std::string art;
+    while (art.size() < size) {
+        // Mostly colours and runs, as art is: a move elsewhere or an erase now and then.
+        switch (below(64)) {
+        case 0:
+            // Mostly down to new rows, now and then back up into rows written before.
+            art += "\x1b[" + std::to_string(1 + below(4)) + (below(4) ? "B" : "A");
+            break;
+        case 1: art += below(2) ? "\x1b[K" : "\x1b[1K"; break;
+        case 2: art += below(2) ? "\x1b[12\r" : "\x1bx"; break;
+        case 3: art += below(2) ? "\x1b[?7h" : "\x1b[38:5:2m"; break;
+        case 4: art += below(2) ? "\t" : "\r"; break;
+        case 5: art += "\x1b[0;1;5;7;22;25;27;30;4" + std::to_string(below(8)) + "m"; break;
+        case 6:
+        case 7: art += below(2) ? "\r\n" : "\n"; break;
+        case 8:
+        case 9: art += std::string(1 + below(300), static_cast<char>(glyphs[below(10)])); break;
+        case 10:
+        case 11:
+        case 12:
+        case 13: art += "\x1b[" + std::to_string(below(100)) + "C"; break;
+        default: {
+            art += "\x1b[" + std::string(below(2) ? "1;" : "") + std::to_string(30 + below(10))
+                + ";" + std::to_string(40 + below(10)) + "m";
+            for (unsigned n = below(6); n > 0; --n)
+                art += static_cast<char>(glyphs[below(10)]);
+        }
+        }
+    }
+    return art;
+}
+
+// The picture of `bytes` read on this thread alone: large art is otherwise read with threads
+// that find its sequences ahead of its screen.
+Document readOnOneProcessor(std::string_view bytes, std::size_t width)
+{
+    Document doc;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<int>(sched_getcpu()), &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        doc = readAnsiArt(bytes, width, false, Document::kMaxCapacity);
+    }).join();
+    return doc;
+}
+
+// The same art with leading zeros in the parameters of each colour sequence and move forward,
+// which mean the same but make the sequences too long for the reader's quick way.
+std::string withLongSequences(std::string_view art)
+{
+    std::string out;
+    for (std::size_t at = 0; at < art.size(); ++at) {
+        out += art[at];
+        if (art[at] != '\x1b' || art.substr(at + 1, 1) != "[")
+            continue;
+        const std::size_t final = art.find_first_not_of("0123456789;", at + 2);
+        if (final != std::string_view::npos && (art[final] == 'm' || art[final] == 'C'))
+            out += "[" + std::string(14, '0'), ++at;
+    }
+    return out;
+}
+
+TEST(AnsiArt, GivesOnePictureHoweverItIsRead)
+{
+    // Large art is read with threads that find its sequences ahead of the screen, in pieces of
+    // 64 KiB, 64 bytes at a time, and most sequences are carried out from what they found. The
+    // same picture comes from one processor, from sequences too long for that (the general
+    // way), and from the art moved past the pieces' ends by carriage returns at its start,
+    // which change nothing.
+    const std::string mixed = mixedArt(std::size_t{3} << 19);
+    for (const std::size_t width : {80, 0}) {
+        const Document alone = readOnOneProcessor(mixed, width);
+        EXPECT_TRUE(readOnOneProcessor(withLongSequences(mixed), width).showsSameAs(alone))
+            << "width " << width << ", sequences read the long way";
+        EXPECT_TRUE(readAnsiArt(mixed, width, false, Document::kMaxCapacity).showsSameAs(alone))
+            << "width " << width << ", with threads";
+        for (const std::size_t shift : {1, 2, 31, 33, 63}) {
+            const std::string shifted = std::string(shift, '\r') + mixed;
+            EXPECT_TRUE(
+                readAnsiArt(shifted, width, false, Document::kMaxCapacity).showsSameAs(alone))
+                << "width " << width << ", " << shift << " bytes later";
+        }
+    }
 }
 
 TEST(AnsiArt, IceColoursMakeBlinkABrightBackground)

@@ -3,6 +3,8 @@
 
 #include "text/AnsiArt.h"
 
+#include "text/AnsiControls.h"
+#include "text/AnsiGraphics.h"
 #include "text/ArtColours.h"
 #include "text/Failure.h"
 
@@ -20,11 +22,7 @@ namespace ostrane {
 
 namespace {
 
-constexpr unsigned char kEscape = 0x1B;
-constexpr unsigned char kEndOfFile = 0x1A;
-
-// Counts and positions past this are the same to a picture, and keep the arithmetic small.
-constexpr std::uint32_t kMaxParameter = 9999;
+using namespace ansi;
 
 // An escape sequence ESC [ parameters final, ECMA-48's form that ANSI.SYS reads.
 struct Sequence {
@@ -107,59 +105,6 @@ bool colours(unsigned char final)
     return final == 'm' || final == 'J' || final == 'K';
 }
 
-// The graphics an SGR sequence sets, in 11 bits: the foreground (0-7, or kDefaultColour), the
-// background likewise, and bold, blink and reverse. Each parameter keeps some bits and sets
-// others, so the pen of a cell is a look-up of these bits.
-using Graphics = std::uint16_t;
-constexpr Graphics kDefaultColour = 8;
-constexpr Graphics kBackgroundShift = 4;
-constexpr Graphics kBold = 1 << 8, kBlink = 1 << 9, kReverse = 1 << 10;
-constexpr std::size_t kGraphicsCount = 1 << 11;
-constexpr Graphics kDefaultGraphics = kDefaultColour | kDefaultColour << kBackgroundShift;
-
-struct GraphicsChange {
-    Graphics keep = 0xFFFF, set = 0;
-};
-
-// The change each SGR parameter makes; parameters from kNoChange on make none.
-constexpr std::size_t kNoChange = 50;
-constexpr std::array<GraphicsChange, kNoChange + 1> kGraphicsChanges = [] {
-    std::array<GraphicsChange, kNoChange + 1> changes{};
-    constexpr Graphics foreground = 0xF, background = 0xF << kBackgroundShift;
-    changes[0] = {0, kDefaultGraphics};
-    changes[1] = {0xFFFF, kBold};
-    changes[5] = {0xFFFF, kBlink};
-    changes[7] = {0xFFFF, kReverse};
-    changes[22] = {static_cast<Graphics>(~kBold), 0};
-    changes[25] = {static_cast<Graphics>(~kBlink), 0};
-    changes[27] = {static_cast<Graphics>(~kReverse), 0};
-    for (Graphics colour = 0; colour < 8; ++colour) {
-        changes[30 + colour] = {static_cast<Graphics>(~foreground), colour};
-        changes[40 + colour] = {static_cast<Graphics>(~background),
-                                static_cast<Graphics>(colour << kBackgroundShift)};
-    }
-    changes[39] = {static_cast<Graphics>(~foreground), kDefaultColour};
-    changes[49] = {static_cast<Graphics>(~background), kDefaultColour << kBackgroundShift};
-    return changes;
-}();
-
-GraphicsChange changeOf(std::uint32_t parameter)
-{
-    return kGraphicsChanges[std::min<std::size_t>(parameter, kNoChange)];
-}
-
-Graphics changeGraphics(Graphics graphics, GraphicsChange change)
-{
-    return static_cast<Graphics>((graphics & change.keep) | change.set);
-}
-
-// `first`, then `then`.
-GraphicsChange operator+(GraphicsChange first, GraphicsChange then)
-{
-    return {static_cast<Graphics>(first.keep & then.keep),
-            static_cast<Graphics>((first.set & then.keep) | then.set)};
-}
-
 // The colours that `graphics` give a cell. Bold brightens whichever colour ends as the
 // foreground; blink, with iCE colours, the background.
 CellColours penOf(Graphics graphics, bool iceColours)
@@ -182,182 +127,6 @@ CellColours penOf(Graphics graphics, bool iceColours)
     return cellColours(fg, bg);
 }
 
-// The bytes that act on the cursor instead of being drawn.
-constexpr std::array<bool, 256> kControls = [] {
-    std::array<bool, 256> controls{};
-    for (const unsigned char byte :
-         {std::uint8_t{'\n'}, std::uint8_t{'\r'}, std::uint8_t{'\t'}, kEndOfFile, kEscape})
-        controls[byte] = true;
-    return controls;
-}();
-
-// What the 64 bytes at `p` are, a bit for each: those that act on the cursor, and the digits
-// and ';' that the parameters of sequences are made of.
-struct Window {
-    std::uint64_t controls = 0, numbers = 0;
-};
-
-// Inlined: a call would have appendFrom keep its values on the stack around it.
-[[gnu::always_inline]] inline Window windowAt(const unsigned char* p)
-{
-    Window window;
-#if defined(__SSE2__)
-    for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-        const __m128i controls =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape)),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfFile))),
-                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
-        // '0'-'9' and ';' are 0x30-0x39 and 0x3B; ':' (0x3A), the one between, starts a
-        // sub-parameter, which only run() reads.
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
-        const __m128i numbers = _mm_or_si128(digits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')));
-        const int shift = 16 * part;
-        window.controls |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(controls))}
-            << shift;
-        window.numbers |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(numbers))}
-            << shift;
-    }
-#else
-    for (int i = 0; i < 64; ++i) {
-        window.controls |= std::uint64_t{kControls[p[i]]} << i;
-        window.numbers |= std::uint64_t{(p[i] >= '0' && p[i] <= '9') || p[i] == ';'} << i;
-    }
-#endif
-    return window;
-}
-
-// The bytes of a sequence after its ESC [, `kept` of them, as one value: the rest of 16 bytes
-// read at `p` are zeros.
-#if defined(__SSE2__)
-using SequenceKey = __m128i;
-
-SequenceKey keyOf(const unsigned char* p, unsigned kept)
-{
-    alignas(16) static constexpr auto kMasks = [] {
-        std::array<std::array<unsigned char, 16>, 17> masks{};
-        for (std::size_t count = 0; count <= 16; ++count)
-            for (std::size_t i = 0; i < count; ++i)
-                masks[count][i] = 0xFF;
-        return masks;
-    }();
-    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                         _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks[kept].data())));
-}
-
-bool same(SequenceKey a, SequenceKey b)
-{
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
-}
-
-std::uint64_t hashOf(SequenceKey key)
-{
-    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(key));
-    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
-    return (low ^ high) * 0x9E3779B97F4A7C15;
-}
-#else
-struct SequenceKey {
-    std::array<unsigned char, 16> bytes{};
-};
-
-SequenceKey keyOf(const unsigned char* p, unsigned kept)
-{
-    SequenceKey key;
-    std::memcpy(key.bytes.data(), p, kept);
-    return key;
-}
-
-bool same(SequenceKey a, SequenceKey b)
-{
-    return a.bytes == b.bytes;
-}
-
-std::uint64_t hashOf(SequenceKey key)
-{
-    std::uint64_t halves[2];
-    std::memcpy(halves, key.bytes.data(), 16);
-    return (halves[0] ^ halves[1]) * 0x9E3779B97F4A7C15;
-}
-#endif
-
-// What the short sequences of colours and moves forward that appendFrom carries out do, by the
-// sequence's bytes after ESC [. A picture uses a few dozen of them over and over, so each is
-// read once, not at each of its thousands of uses.
-class ShortSequences {
-public:
-    struct Effect {
-        unsigned char final = 0;  // 'm' or 'C'; 0 for none
-        GraphicsChange change;    // of an 'm'
-        std::uint16_t blanks = 0; // of a 'C': the cells it moves over
-    };
-
-    // The effect of the sequence whose parameters, `length` (under 16) digits and ';', are at
-    // `p`, followed by its final byte; 16 bytes at `p` may be read. None for a final byte other
-    // than 'm' or 'C'.
-    Effect effectOf(const unsigned char* p, unsigned length)
-    {
-        const SequenceKey key = keyOf(p, length + 1);
-        // Open addressing: a sequence, once read, stays until the table is half full.
-        for (std::size_t at = hashOf(key) >> (64 - kBits);; at = (at + 1) % kEntries) {
-            Entry& entry = entries_[at];
-            if (same(entry.key, key))
-                return entry.effect;
-            if (same(entry.key, Entry().key)) {
-                if (used_ == kEntries / 2) {
-                    entries_.fill(Entry());
-                    used_ = 0;
-                    continue;
-                }
-                ++used_;
-                entry.key = key;
-                entry.effect = read(p, length);
-                return entry.effect;
-            }
-        }
-    }
-
-private:
-    // Parameters and their values as readSequence reads them: at most 8 fit in 16 bytes. Kept
-    // out of effectOf, which is part of appendFrom's loop, as it is seldom called.
-    [[gnu::noinline]] static Effect read(const unsigned char* p, unsigned length)
-    {
-        Effect effect;
-        std::uint32_t value = 0;
-        bool first = true;
-        GraphicsChange change;
-        for (unsigned i = 0; i <= length; ++i) {
-            if (i < length && p[i] != ';') {
-                value = std::min(value * 10 + (p[i] - '0'), kMaxParameter);
-                continue;
-            }
-            change = change + changeOf(value);
-            if (first)
-                effect.blanks = static_cast<std::uint16_t>(std::max<std::uint32_t>(value, 1));
-            first = false;
-            value = 0;
-        }
-        if (p[length] == 'm' || p[length] == 'C')
-            effect.final = p[length];
-        effect.change = change;
-        return effect;
-    }
-
-    static constexpr unsigned kBits = 10;
-    static constexpr std::size_t kEntries = std::size_t{1} << kBits;
-    // A cache line's half each, so that none lies across two.
-    struct alignas(32) Entry {
-        // None yet; also the key of ESC [ NUL, which is no sequence, as its effect says.
-        SequenceKey key{};
-        Effect effect;
-    };
-    std::array<Entry, kEntries> entries_;
-    std::size_t used_ = 0;
-};
-
 // Writes 16 cells of the bytes at `from`, zero bytes as blanks as DOS shows them, and of
 // `colours`, of which the caller keeps only the first few.
 void put16(char* bytes, CellColours* colours, const unsigned char* from, CellColours pen)
@@ -376,6 +145,95 @@ void put16(char* bytes, CellColours* colours, const unsigned char* from, CellCol
         colours[i] = pen;
     }
 #endif
+}
+
+// Writes 16 blanks of the default colours.
+void blanks16(char* bytes, CellColours* colours)
+{
+    std::memset(bytes, ' ', 16);
+    std::fill_n(colours, 16, kDefaultColours);
+}
+
+// Where the screen's quick way is: in the bytes, in their controls and in the store.
+struct QuickCursor {
+    const unsigned char* in;   // the next byte
+    const unsigned char* base; // the start of the piece whose controls these are
+    const Control* control;    // the next control, in the bytes at or after `in`
+    char* out;                 // the next cell, at the end of the store's last row
+    CellColours* outColours;   // its colours
+    char* rowEnd;              // the row's end, where the cursor wraps, or the store's room
+    std::size_t passed;        // cells that moves forward passed over after `out`
+    Graphics graphics;
+};
+
+// What stopped the quick way.
+enum class QuickStop {
+    kFull,     // the next run does not fit in the row
+    kPieceEnd, // the controls of the piece are all carried out
+    kOther,    // the next control is one for run()
+};
+
+// Carries out the runs of glyphs, the colour sequences and the moves forward from `cursor` on,
+// until something else comes. Kept apart from the screen, so that all it works with stays in
+// registers.
+QuickStop runQuickly(QuickCursor& cursor, const CellColours* pens, bool wraps)
+{
+    const unsigned char* in = cursor.in;
+    const unsigned char* const base = cursor.base;
+    const Control* control = cursor.control;
+    char* out = cursor.out;
+    CellColours* outColours = cursor.outColours;
+    char* const rowEnd = cursor.rowEnd;
+    // Written as blanks before the glyphs after them only: a move at a row's end leaves the
+    // row as it was.
+    std::size_t passed = cursor.passed;
+    Graphics graphics = cursor.graphics;
+    QuickStop stop;
+    for (;;) {
+        const unsigned char* const next = base + control->at;
+        std::size_t count = static_cast<std::size_t>(next - in);
+        if (count > static_cast<std::size_t>(rowEnd - out) - passed) {
+            stop = QuickStop::kFull;
+            break;
+        }
+        // The blanks that moves passed over, when glyphs follow; as a mask, since a branch
+        // would be hard to foretell.
+        const std::size_t blanks = passed & (std::size_t{0} - (count != 0));
+        if (blanks > 16) {
+            std::fill_n(out, blanks, ' ');
+            std::fill_n(outColours, blanks, kDefaultColours);
+        } else {
+            blanks16(out, outColours);
+        }
+        out += blanks;
+        outColours += blanks;
+        passed -= blanks;
+        const CellColours pen = pens[graphics];
+        for (; count > 16; count -= 16, in += 16, out += 16, outColours += 16)
+            put16(out, outColours, in, pen);
+        put16(out, outColours, in, pen);
+        out += count;
+        outColours += count;
+        in = next;
+        const Control::Effect& effect = control->effect;
+        if (effect.kind != Control::kQuick) {
+            stop = effect.kind == Control::kPieceEnd ? QuickStop::kPieceEnd : QuickStop::kOther;
+            break;
+        }
+        // A move from a full row's end wraps first, which run() does, as it does all moves in
+        // a row that does not wrap here.
+        if ((effect.blanks != 0) & ((out + passed == rowEnd) | !wraps)) {
+            stop = QuickStop::kOther;
+            break;
+        }
+        graphics = changeGraphics(graphics, effect.change);
+        // A move forward stops at the row's end.
+        passed = std::min(passed + effect.blanks, static_cast<std::size_t>(rowEnd - out));
+        in += effect.length;
+        ++control;
+    }
+    cursor = {in, base, control, out, outColours, rowEnd, passed, graphics};
+    return stop;
 }
 
 // Where a row's cells lie in the screen's store. A row the picture never reached is absent,
@@ -464,7 +322,9 @@ private:
     void put(const unsigned char* bytes, std::size_t count);
     // Whether the cursor is at the end of the store's last row, where appendFrom writes.
     bool appending() const;
-    std::size_t appendFrom(const unsigned char* p, std::size_t at, std::size_t size);
+    std::size_t appendFrom(const unsigned char* p, std::size_t at);
+    // Takes the cells up to `end` in the store into the store's last row, `row`.
+    void takeCells(Row& row, std::size_t end);
     void carryOut(const Sequence& s);
     void setGraphics(const Sequence& s);
     void eraseLine(std::size_t from, std::size_t to);
@@ -502,19 +362,26 @@ private:
     std::array<CellColours, kGraphicsCount> pens_; // penOf each graphics
     CellColours pen_ = kDefaultColours;            // pens_[graphics_]
     Sequence sequence_;
-    ShortSequences shortSequences_;
+    // The controls of the bytes that run() reads, and where appendFrom is in them: the list
+    // of piece `piece_`, at its control `control_`.
+    Controls* controls_ = nullptr;
+    const Control* list_ = nullptr;
+    std::size_t piece_ = 0, control_ = 0;
 };
 
 void Screen::run(std::string_view bytes)
 {
     const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
+    Controls controls(p, bytes.size());
+    controls_ = &controls;
+    list_ = nullptr;
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         // The cursor wraps once a row is full, before anything that follows, as on DOS.
         if (column_ >= width_)
             moveTo(row_ + 1, 0);
         if (appending()) {
             // It stops short of the end, at a byte it leaves to the switch below.
-            at = appendFrom(p, at, bytes.size());
+            at = appendFrom(p, at);
             if (column_ >= width_)
                 moveTo(row_ + 1, 0);
         }
@@ -553,90 +420,104 @@ bool Screen::appending() const
         && row.at + row.length == bytes_.size();
 }
 
-std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at, std::size_t size)
+void Screen::takeCells(Row& row, std::size_t end)
 {
-    // Most of a picture is runs of glyphs between changes of colour, written one after the
-    // other at the end of a row: these are carried out here straight into the store. The
-    // bytes are looked at 64 at a time (windowAt), so that where a run or a sequence ends is a
-    // count of bits, and runs are written 16 cells at a time, the room past the row's end
-    // taking what is not kept. Everything else, and the file's last bytes, go back to run().
-    constexpr std::size_t kWindow = 64;
-    constexpr std::size_t kRead = 18; // from a byte: an ESC, its '[', and 16 bytes
-    constexpr std::size_t kRoom = std::size_t{1} << 14;
-    if (size - at < kWindow)
-        return at;
-    reserveStore(bytes_.size() + kRoom);
-    Row& row = rows_.make(row_);
-    char* const bytes = bytes_.data();
-    CellColours* const colours = colours_.data();
-    std::size_t end = bytes_.size();
-    // Where the row wraps, the store's room ends, or the screen would hold too much.
-    const std::size_t limit =
-        std::min({width_ - column_, bytes_.capacity() - 16 - end, maxCells_ - cells_}) + end;
-    // In 32 bits: a 16-bit value kept on the stack and read back by the wider load that
-    // broadcasts it would wait for the store to reach the cache.
-    std::uint32_t pen = pen_;
-    Graphics graphics = graphics_;
-    // Cells that moves forward passed over, written as blanks before the glyphs after them
-    // only: a move at a row's end leaves the row as it was.
-    std::size_t passed = 0;
-    std::size_t base = at;
-    Window window = windowAt(p + base);
-    while (end + passed < limit) {
-        if (at - base > kWindow - kRead) {
-            if (size - at < kWindow)
-                break;
-            base = at;
-            window = windowAt(p + base);
-        }
-        const std::size_t offset = at - base;
-        if (p[at] != kEscape) {
-            const std::size_t glyphs = std::min<std::size_t>(
-                {static_cast<std::size_t>(
-                     __builtin_ctzll((window.controls >> offset) | (1ULL << 63))),
-                 16, limit - end - passed});
-            if (glyphs == 0)
-                break;
-            if (passed != 0) {
-                std::memset(bytes + end, ' ', passed);
-                std::fill_n(colours + end, passed, kDefaultColours);
-                end += passed;
-                passed = 0;
-            }
-            put16(bytes + end, colours + end, p + at, static_cast<CellColours>(pen));
-            end += glyphs;
-            at += glyphs;
-            continue;
-        }
-        if (p[at + 1] != '[')
-            break;
-        const unsigned length = static_cast<unsigned>(
-            __builtin_ctzll((~window.numbers >> (offset + 2)) | (1ULL << 16)));
-        if (length == 16)
-            break;
-        const ShortSequences::Effect effect = shortSequences_.effectOf(p + at + 2, length);
-        if (effect.final == 'm') {
-            graphics = changeGraphics(graphics, effect.change);
-            pen = pens_[graphics];
-        } else if (effect.final == 'C') {
-            // One that reaches the edge is left to carryOut.
-            if (effect.blanks >= limit - end - passed)
-                break;
-            passed += effect.blanks;
-        } else {
-            break;
-        }
-        at += length + 3;
-    }
-    const std::size_t added = end - bytes_.size();
-    resizeStore(end);
-    row.length = row.room = static_cast<std::uint32_t>(row.length + added);
+    const std::size_t added = end - row.at - row.length;
+    row.length = row.room = static_cast<std::uint32_t>(end - row.at);
     cells_ += added;
     rooms_ += added;
-    column_ += added + passed;
-    graphics_ = graphics;
-    pen_ = static_cast<CellColours>(pen);
-    return at;
+}
+
+std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at)
+{
+    // Most of a picture is runs of glyphs between changes of colour, written one after the
+    // other from a row's end and on to new rows below, where the cursor wraps: these are
+    // carried out here straight into the store, from the controls found beforehand (Controls),
+    // each run's end a control's place. Runs are written 16 cells at a time, the room past the
+    // row's end taking what is not kept. Everything else goes back to run().
+    constexpr std::size_t kRoom = std::size_t{1} << 14;
+    if (at >= controls_->end())
+        return at;
+    if (!list_ || at / Controls::kPiece != piece_) {
+        piece_ = at / Controls::kPiece;
+        list_ = controls_->piece(piece_);
+        control_ = 0;
+    }
+    std::size_t from = piece_ * Controls::kPiece;
+    while (from + list_[control_].at < at)
+        ++control_;
+    // Sequences carried out as one (Controls) that run() has begun: it reads the rest.
+    if (control_ != 0 && from + list_[control_ - 1].at + list_[control_ - 1].effect.length > at)
+        return at;
+    reserveStore(bytes_.size() + kRoom);
+    char* const bytes = bytes_.data();
+    CellColours* const colours = colours_.data();
+    Row* row = &rows_.make(row_);
+    // The store's room, or all the screen may hold: the end of a row that does not wrap before
+    // it, where run() goes on.
+    const std::size_t storeEnd = std::min(bytes_.capacity() - 16,
+                                          bytes_.size() + (maxCells_ - cells_));
+    const bool wraps = width_ <= storeEnd - row->at;
+    QuickCursor cursor{p + at,
+                       p + from,
+                       list_ + control_,
+                       bytes + bytes_.size(),
+                       colours + bytes_.size(),
+                       bytes + (wraps ? row->at + width_ : storeEnd),
+                       0,
+                       graphics_};
+    for (;;) {
+        const QuickStop stop = runQuickly(cursor, pens_.data(), wraps);
+        if (stop == QuickStop::kPieceEnd) {
+            if ((piece_ + 1) * Controls::kPiece >= controls_->end())
+                break;
+            ++piece_;
+            cursor.base += Controls::kPiece;
+            cursor.control = list_ = controls_->piece(piece_);
+            continue;
+        }
+        const auto count = static_cast<std::size_t>(cursor.base + cursor.control->at - cursor.in);
+        if (stop != QuickStop::kFull || count == 0 || !wraps)
+            break;
+        // The row filled: what fits, and the rest on a new row below it, if it is the lowest;
+        // otherwise run() wraps the cursor.
+        const std::size_t fit = static_cast<std::size_t>(cursor.rowEnd - cursor.out)
+            - cursor.passed;
+        if (fit != 0) {
+            std::fill_n(cursor.out, cursor.passed, ' ');
+            std::fill_n(cursor.outColours, cursor.passed, kDefaultColours);
+            cursor.out += cursor.passed;
+            cursor.outColours += cursor.passed;
+            for (std::size_t i = 0; i < fit; ++i)
+                cursor.out[i] = cursor.in[i] == 0 ? ' ' : static_cast<char>(cursor.in[i]);
+            std::fill_n(cursor.outColours, fit, pens_[cursor.graphics]);
+            cursor.out += fit;
+            cursor.outColours += fit;
+            cursor.in += fit;
+        }
+        cursor.passed = static_cast<std::size_t>(cursor.rowEnd - cursor.out);
+        const auto end = static_cast<std::size_t>(cursor.out - bytes);
+        if (row_ + 1 != rows_.size() || row_ + 1 > Document::kMaxCapacity / 2
+            || width_ + 2 > storeEnd - end)
+            break;
+        takeCells(*row, end);
+        rows_.growTo(row_ + 2);
+        ++row_;
+        row = &rows_.make(row_);
+        row->at = end + 2;
+        cursor.out += 2;
+        cursor.outColours += 2;
+        cursor.rowEnd = cursor.out + width_;
+        cursor.passed = 0;
+    }
+    control_ = static_cast<std::size_t>(cursor.control - list_);
+    const auto end = static_cast<std::size_t>(cursor.out - bytes);
+    takeCells(*row, end);
+    resizeStore(end);
+    column_ = row->length + cursor.passed;
+    graphics_ = cursor.graphics;
+    pen_ = pens_[cursor.graphics];
+    return static_cast<std::size_t>(cursor.in - p);
 }
 
 void Screen::moveTo(std::size_t row, std::size_t column)

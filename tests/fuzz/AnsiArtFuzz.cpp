@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ice = data[0] >= 128;
     const std::size_t capacity = data[1] < 128 ? Document::kMaxCapacity : data[1] * 64u;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-    const std::string ahead = std::string(bytes) + std::string(64, '\n');
+    const std::string ahead = std::string(bytes) + std::string(128, '\n');
     static_cast<void>(ostrane::ansiUse(bytes));
     Document doc;
     try {
