@@ -63,7 +63,7 @@ public:
     Controls& operator=(const Controls&) = delete;
 
     // Controls are found before this, a multiple of 64; the bytes from it on are the general
-    // way's. Past a control, 32 bytes may be read.
+    // way's. From a control before it, 32 bytes may be read.
     std::size_t end() const { return end_; }
     // The list of piece `piece` (below end() / kPiece, rounded up); those of the pieces before
     // it are given up.
@@ -88,9 +88,10 @@ private:
     std::unique_ptr<ControlFinder> finder_; // the screen's own
     // The next piece that no thread has taken to find.
     alignas(64) std::atomic<std::size_t> untaken_{0};
-    // The pieces before this are given up, and their slots free. A slot is filled with it
-    // held, so that a thread that found a piece since given up leaves the slot alone.
+    // The pieces before this are given up, and their slots free.
     alignas(64) std::atomic<std::size_t> givenUp_{0};
+    // Held while a slot is filled, so that a thread whose piece was given up as it found it
+    // leaves the slot alone.
     std::mutex filling_;
     std::atomic<bool> stop_{false};
     std::vector<std::thread> threads_;
