@@ -94,54 +94,50 @@ constexpr Effect kNoEffect{{}, 0, 0, Control::kOther};
     return effect;
 }
 
-// The effects of the short sequences that the screen's quick way carries out, by the sequence's
-// bytes. A picture uses a few dozen of them over and over (art has a sequence every 7 to 12
-// bytes, nearly all with 7 bytes of parameters or fewer), so each is read once, not at each of
-// its thousands of uses.
-class ShortSequences {
-public:
-    // The effect of the sequence at `p`, ESC [ and `length` (at most 7) bytes of parameters;
-    // 10 bytes at `p` are read.
-    Effect effectOf(const unsigned char* p, unsigned length)
-    {
-        // The key: the parameters and the byte after them, which say all of the effect.
-        std::uint64_t key;
-        std::memcpy(&key, p + 2, sizeof key);
-        if constexpr (std::endian::native == std::endian::big)
-            key = __builtin_bswap64(key);
-        key &= ~std::uint64_t{0} >> (56 - 8 * length);
-        // Open addressing: a sequence, once read, stays until the table is half full. A key of
-        // 0 (ESC [ NUL) finds an empty entry, whose effect is none, as it is.
-        for (std::size_t at = key * 0x9E3779B97F4A7C15 >> (64 - kBits);; at = (at + 1) % kEntries) {
-            Entry& entry = entries_[at];
-            if (entry.key == key)
-                return entry.effect;
-            if (entry.key == 0) {
-                if (used_ == kEntries / 2) {
-                    entries_.fill(Entry());
-                    used_ = 0;
-                    continue;
-                }
-                ++used_;
-                entry.key = key;
-                entry.effect = readEffect(p, length);
-                return entry.effect;
-            }
-        }
-    }
-
-private:
-    static constexpr unsigned kBits = 10;
-    static constexpr std::size_t kEntries = std::size_t{1} << kBits;
-    struct alignas(16) Entry {
-        std::uint64_t key = 0; // 0: none yet
-        Effect effect = kNoEffect;
-    };
-    std::array<Entry, kEntries> entries_;
-    std::size_t used_ = 0;
-};
+// Sequences one right after the other, with no glyph between, are carried out as one:
+// their changes of colour in turn, and the move forward of one of them (a move after
+// another may wrap first, so two stay apart). Only within a piece, whose list shows where
+// each joined one ends. Whether `next` joined `effect`.
+bool mergeInto(Effect& effect, const Effect& next)
+{
+    if ((effect.blanks != 0 && next.blanks != 0) || effect.length + next.length > 0xFF)
+        return false;
+    effect.change = effect.change + next.change;
+    effect.blanks = static_cast<std::uint16_t>(effect.blanks + next.blanks);
+    effect.length = static_cast<std::uint8_t>(effect.length + next.length);
+    return true;
+}
 
 } // namespace
+
+// Inline: it is part of the finder's loop.
+inline Effect ShortSequences::effectOf(const unsigned char* p, unsigned length)
+{
+    // The key: the parameters and the byte after them, which say all of the effect.
+    std::uint64_t key;
+    std::memcpy(&key, p + 2, sizeof key);
+    if constexpr (std::endian::native == std::endian::big)
+        key = __builtin_bswap64(key);
+    key &= ~std::uint64_t{0} >> (56 - 8 * length);
+    // Open addressing: a sequence, once read, stays until the table is half full. A key of
+    // 0 (ESC [ NUL) finds an empty entry, whose effect is none, as it is.
+    for (std::size_t at = key * 0x9E3779B97F4A7C15 >> (64 - kBits);; at = (at + 1) % kEntries) {
+        Entry& entry = entries_[at];
+        if (entry.key == key)
+            return entry.effect;
+        if (entry.key == 0) {
+            if (used_ == kEntries / 2) {
+                entries_.fill(Entry());
+                used_ = 0;
+                continue;
+            }
+            ++used_;
+            entry.key = key;
+            entry.effect = readEffect(p, length);
+            return entry.effect;
+        }
+    }
+}
 
 void ControlList::makeRoom(std::size_t written, std::size_t more)
 {
@@ -154,66 +150,45 @@ void ControlList::makeRoom(std::size_t written, std::size_t more)
     controls = std::move(grown);
 }
 
-// Finds the controls of pieces, one thread's: the sequences it has read are its own.
-class ControlFinder {
-public:
-    // The controls at [from, to) of `bytes`, both multiples of 64, into `list`.
-    void find(const unsigned char* bytes, std::size_t from, std::size_t to, ControlList& list)
-    {
-        // Room for a piece as art usually has it, then for each 64 bytes and the piece's end.
-        list.makeRoom(0, (to - from) / 8 + 65);
-        Control* out = list.controls.get();
-        std::size_t after = from; // the end of the last quick sequence
-        for (std::size_t word = from; word < to; word += 64) {
-            if (list.capacity - static_cast<std::size_t>(out - list.controls.get()) < 65) {
-                const auto written = static_cast<std::size_t>(out - list.controls.get());
-                list.makeRoom(written, 65);
-                out = list.controls.get() + written;
-            }
-            for (std::uint64_t controls = controlsAt(bytes + word); controls != 0;
-                 controls &= controls - 1) {
-                const std::size_t at = word + static_cast<std::size_t>(__builtin_ctzll(controls));
-                const unsigned char* const sequence = bytes + at;
-                out->at = static_cast<std::uint32_t>(at - from);
-                out->effect = kNoEffect;
-                if (sequence[0] == kEscape && sequence[1] == '[') {
-                    const unsigned length = parameterLength(sequence);
-                    const Effect effect = length <= 7 ? sequences_.effectOf(sequence, length)
-                                                      : readEffect(sequence, length);
-                    if (effect.kind == Control::kQuick) {
-                        if (at == after && out != list.controls.get() && at + effect.length <= to
-                            && mergeInto(out[-1].effect, effect)) {
-                            after += effect.length;
-                            continue;
-                        }
-                        after = at + effect.length;
-                    }
-                    out->effect = effect;
-                }
-                ++out;
-            }
+void ControlFinder::find(const unsigned char* bytes, std::size_t from, std::size_t to,
+                         ControlList& list)
+{
+    // Room for a piece as art usually has it, then for each 64 bytes and the piece's end.
+    list.makeRoom(0, (to - from) / 8 + 65);
+    Control* out = list.controls.get();
+    std::size_t after = from; // the end of the last quick sequence
+    for (std::size_t word = from; word < to; word += 64) {
+        if (list.capacity - static_cast<std::size_t>(out - list.controls.get()) < 65) {
+            const auto written = static_cast<std::size_t>(out - list.controls.get());
+            list.makeRoom(written, 65);
+            out = list.controls.get() + written;
         }
-        out->at = static_cast<std::uint32_t>(std::max(to, after) - from);
-        out->effect = {{}, 0, 0, Control::kPieceEnd};
+        for (std::uint64_t controls = controlsAt(bytes + word); controls != 0;
+             controls &= controls - 1) {
+            const std::size_t at = word + static_cast<std::size_t>(__builtin_ctzll(controls));
+            const unsigned char* const sequence = bytes + at;
+            out->at = static_cast<std::uint32_t>(at - from);
+            out->effect = kNoEffect;
+            if (sequence[0] == kEscape && sequence[1] == '[') {
+                const unsigned length = parameterLength(sequence);
+                const Effect effect = length <= 7 ? sequences_.effectOf(sequence, length)
+                                                  : readEffect(sequence, length);
+                if (effect.kind == Control::kQuick) {
+                    if (at == after && out != list.controls.get() && at + effect.length <= to
+                        && mergeInto(out[-1].effect, effect)) {
+                        after += effect.length;
+                        continue;
+                    }
+                    after = at + effect.length;
+                }
+                out->effect = effect;
+            }
+            ++out;
+        }
     }
-
-private:
-    // Sequences one right after the other, with no glyph between, are carried out as one:
-    // their changes of colour in turn, and the move forward of one of them (a move after
-    // another may wrap first, so two stay apart). Only within a piece, whose list shows where
-    // each joined one ends. Whether `next` joined `effect`.
-    static bool mergeInto(Effect& effect, const Effect& next)
-    {
-        if ((effect.blanks != 0 && next.blanks != 0) || effect.length + next.length > 0xFF)
-            return false;
-        effect.change = effect.change + next.change;
-        effect.blanks = static_cast<std::uint16_t>(effect.blanks + next.blanks);
-        effect.length = static_cast<std::uint8_t>(effect.length + next.length);
-        return true;
-    }
-
-    ShortSequences sequences_;
-};
+    out->at = static_cast<std::uint32_t>(std::max(to, after) - from);
+    out->effect = {{}, 0, 0, Control::kPieceEnd};
+}
 
 namespace {
 
@@ -238,8 +213,7 @@ Controls::Controls(const unsigned char* bytes, std::size_t size)
       pieces_((end_ + kPiece - 1) / kPiece),
       // The screen carries out the controls on a thread of its own: threads beyond it find
       // them, into slots that the screen takes in turn. Without them, one slot serves.
-      threaded_(end_ >= kThreadedFrom && processors() > kThreads),
-      finder_(std::make_unique<ControlFinder>())
+      threaded_(end_ >= kThreadedFrom && processors() > kThreads)
 {
     if (threaded_)
         for (std::size_t thread = 0; thread < kThreads; ++thread)
@@ -308,7 +282,7 @@ const Control* Controls::piece(std::size_t piece)
     for (std::size_t untaken = untaken_.load(); untaken <= piece;) {
         if (untaken_.compare_exchange_weak(untaken, piece + 1)) {
             const std::lock_guard filling(filling_);
-            find(*finder_, piece, slot.list);
+            find(finder_, piece, slot.list);
             slot.holds.store(piece + 1, std::memory_order_relaxed);
             return slot.list.controls.get();
         }

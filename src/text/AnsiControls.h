@@ -46,7 +46,36 @@ struct ControlList {
     void makeRoom(std::size_t written, std::size_t more);
 };
 
-class ControlFinder;
+// The effects of the short sequences that the screen's quick way carries out, by the sequence's
+// bytes. A picture uses a few dozen of them over and over (art has a sequence every 7 to 12
+// bytes, nearly all with 7 bytes of parameters or fewer), so each is read once, not at each of
+// its thousands of uses.
+class ShortSequences {
+public:
+    // The effect of the sequence at `p`, ESC [ and `length` (at most 7) bytes of parameters;
+    // 10 bytes at `p` are read.
+    Control::Effect effectOf(const unsigned char* p, unsigned length);
+
+private:
+    static constexpr unsigned kBits = 10;
+    static constexpr std::size_t kEntries = std::size_t{1} << kBits;
+    struct alignas(16) Entry {
+        std::uint64_t key = 0; // 0: none yet
+        Control::Effect effect = {{}, 0, 0, Control::kOther};
+    };
+    std::array<Entry, kEntries> entries_;
+    std::size_t used_ = 0;
+};
+
+// Finds the controls of pieces, one thread's: the sequences it has read are its own.
+class ControlFinder {
+public:
+    // The controls at [from, to) of `bytes`, both multiples of 64, into `list`.
+    void find(const unsigned char* bytes, std::size_t from, std::size_t to, ControlList& list);
+
+private:
+    ShortSequences sequences_;
+};
 
 // The controls in the bytes of ANSI art, in pieces of kPiece bytes. Each piece's list ends with a
 // kPieceEnd at the piece's end, or past it where a quick sequence begun in it ends, so that the
@@ -85,7 +114,7 @@ private:
     std::size_t pieces_;
     bool threaded_;
     std::array<Slot, kSlots> slots_;
-    std::unique_ptr<ControlFinder> finder_; // the screen's own
+    ControlFinder finder_; // the screen's own, in its frame: small art takes no memory for it
     // The next piece that no thread has taken to find.
     alignas(64) std::atomic<std::size_t> untaken_{0};
     // The pieces before this are given up, and their slots free.
