@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sched.h>
 #include <string>
@@ -232,7 +233,7 @@ Document readOnOneProcessor(std::string_view bytes, std::size_t width)
     std::thread([&] {
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(static_cast<int>(sched_getcpu()), &one);
+        CPU_SET(std::max(sched_getcpu(), 0), &one);
         ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
         doc = readAnsiArt(bytes, width, false, Document::kMaxCapacity);
     }).join();
@@ -249,8 +250,10 @@ std::string withLongSequences(std::string_view art)
         if (art[at] != '\x1b' || art.substr(at + 1, 1) != "[")
             continue;
         const std::size_t final = art.find_first_not_of("0123456789;", at + 2);
-        if (final != std::string_view::npos && (art[final] == 'm' || art[final] == 'C'))
-            out += "[" + std::string(14, '0'), ++at;
+        if (final != std::string_view::npos && (art[final] == 'm' || art[final] == 'C')) {
+            out += "[" + std::string(14, '0');
+            ++at;
+        }
     }
     return out;
 }
