@@ -127,6 +127,22 @@ CellColours penOf(Graphics graphics, bool iceColours)
     return cellColours(fg, bg);
 }
 
+// Writes `count` cells of the bytes at `from`, zero bytes as blanks as DOS shows them, in `pen`.
+void putGlyphs(char* bytes, CellColours* colours, const unsigned char* from, std::size_t count,
+               CellColours pen)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = from[i] == 0 ? ' ' : static_cast<char>(from[i]);
+    std::fill_n(colours, count, pen);
+}
+
+// Writes `count` blanks in `blank`'s colours.
+void putBlanks(char* bytes, CellColours* colours, std::size_t count, CellColours blank)
+{
+    std::memset(bytes, ' ', count);
+    std::fill_n(colours, count, blank);
+}
+
 // Writes 16 cells of the bytes at `from`, zero bytes as blanks as DOS shows them, and of
 // `colours`, of which the caller keeps only the first few.
 void put16(char* bytes, CellColours* colours, const unsigned char* from, CellColours pen)
@@ -140,18 +156,8 @@ void put16(char* bytes, CellColours* colours, const unsigned char* from, CellCol
     _mm_storeu_si128(reinterpret_cast<__m128i*>(colours), pens);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + 8), pens);
 #else
-    for (int i = 0; i < 16; ++i) {
-        bytes[i] = from[i] == 0 ? ' ' : static_cast<char>(from[i]);
-        colours[i] = pen;
-    }
+    putGlyphs(bytes, colours, from, 16, pen);
 #endif
-}
-
-// Writes 16 blanks of the default colours.
-void blanks16(char* bytes, CellColours* colours)
-{
-    std::memset(bytes, ' ', 16);
-    std::fill_n(colours, 16, kDefaultColours);
 }
 
 // Where the screen's quick way is: in the bytes, in their controls and in the store.
@@ -199,12 +205,11 @@ QuickStop runQuickly(QuickCursor& cursor, const CellColours* pens, bool wraps)
         // The blanks that moves passed over, when glyphs follow; as a mask, since a branch
         // would be hard to foretell.
         const std::size_t blanks = passed & (std::size_t{0} - (count != 0));
-        if (blanks > 16) {
-            std::fill_n(out, blanks, ' ');
-            std::fill_n(outColours, blanks, kDefaultColours);
-        } else {
-            blanks16(out, outColours);
-        }
+        // 16 at once when they fit, whatever of them is kept: a constant count is a few stores.
+        if (blanks > 16)
+            putBlanks(out, outColours, blanks, kDefaultColours);
+        else
+            putBlanks(out, outColours, 16, kDefaultColours);
         out += blanks;
         outColours += blanks;
         passed -= blanks;
@@ -476,21 +481,17 @@ std::size_t Screen::appendFrom(const unsigned char* p, std::size_t at)
             cursor.control = list_ = controls_->piece(piece_);
             continue;
         }
-        const auto count = static_cast<std::size_t>(cursor.base + cursor.control->at - cursor.in);
-        if (stop != QuickStop::kFull || count == 0 || !wraps)
+        if (stop != QuickStop::kFull || !wraps)
             break;
         // The row filled: what fits, and the rest on a new row below it, if it is the lowest;
         // otherwise run() wraps the cursor.
         const std::size_t fit = static_cast<std::size_t>(cursor.rowEnd - cursor.out)
             - cursor.passed;
         if (fit != 0) {
-            std::fill_n(cursor.out, cursor.passed, ' ');
-            std::fill_n(cursor.outColours, cursor.passed, kDefaultColours);
+            putBlanks(cursor.out, cursor.outColours, cursor.passed, kDefaultColours);
             cursor.out += cursor.passed;
             cursor.outColours += cursor.passed;
-            for (std::size_t i = 0; i < fit; ++i)
-                cursor.out[i] = cursor.in[i] == 0 ? ' ' : static_cast<char>(cursor.in[i]);
-            std::fill_n(cursor.outColours, fit, pens_[cursor.graphics]);
+            putGlyphs(cursor.out, cursor.outColours, cursor.in, fit, pens_[cursor.graphics]);
             cursor.out += fit;
             cursor.outColours += fit;
             cursor.in += fit;
@@ -569,8 +570,8 @@ void Screen::extend(Row& row, std::size_t length)
         rooms_ += room - row.room;
         row.room = static_cast<std::uint32_t>(room);
     }
-    std::memset(bytes_.data() + row.at + row.length, ' ', length - row.length);
-    std::fill_n(colours_.data() + row.at + row.length, length - row.length, kDefaultColours);
+    putBlanks(bytes_.data() + row.at + row.length, colours_.data() + row.at + row.length,
+              length - row.length, kDefaultColours);
     cells_ += length - row.length;
     row.length = static_cast<std::uint32_t>(length);
     if (moves)
@@ -582,10 +583,8 @@ void Screen::put(const unsigned char* bytes, std::size_t count)
     Row& row = cursorRow();
     const std::size_t end = column_ + count;
     extend(row, end);
-    char* into = bytes_.data() + row.at + column_;
-    for (std::size_t i = 0; i < count; ++i)
-        into[i] = bytes[i] == 0 ? ' ' : static_cast<char>(bytes[i]); // DOS shows 0 as a blank
-    std::fill_n(colours_.data() + row.at + column_, count, pen_);
+    putGlyphs(bytes_.data() + row.at + column_, colours_.data() + row.at + column_, bytes, count,
+              pen_);
     column_ = end;
 }
 
@@ -669,8 +668,7 @@ void Screen::eraseLine(std::size_t from, std::size_t to)
             row.length = static_cast<std::uint32_t>(from);
             return;
         }
-        std::memset(bytes_.data() + row.at + from, ' ', to - from);
-        std::fill_n(colours_.data() + row.at + from, to - from, blank);
+        putBlanks(bytes_.data() + row.at + from, colours_.data() + row.at + from, to - from, blank);
         return;
     }
     // A coloured blank reaches the screen's edge, or the row's end where rows do not wrap.
@@ -680,8 +678,7 @@ void Screen::eraseLine(std::size_t from, std::size_t to)
     extend(row, to);
     if (from >= to)
         return;
-    std::memset(bytes_.data() + row.at + from, ' ', to - from);
-    std::fill_n(colours_.data() + row.at + from, to - from, blank);
+    putBlanks(bytes_.data() + row.at + from, colours_.data() + row.at + from, to - from, blank);
 }
 
 void Screen::eraseRows(std::size_t first, std::size_t last)
